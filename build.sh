@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# One entry point: setup, dist, test, demo. Each runs setup first; on a ready machine that
+# takes about a second.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BUILD="$ROOT/build"
+JOBS="$(nproc)"
+source "$ROOT/scripts/common.sh"
+
+APT_PACKAGES=(
+    cmake ninja-build dpkg-dev python3
+    g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+    libz-mingw-w64-dev libstb-dev googletest
+    wine wine32:i386 wine64 nsis
+    xvfb xdotool imagemagick x11-utils openbox fonts-wqy-microhei
+    clang libclang-rt-14-dev libgtest-dev libjsoncpp-dev libpugixml-dev zlib1g-dev
+)
+
+usage() {
+    cat <<EOF
+usage: ./build.sh COMMAND
+  setup                 install what is missing: packages, target libraries, the Wine prefix
+  dist [-DNAME=VALUE]   release build into dist/x86-unicode/ZandorSetup.dll
+  test                  every test: native, under Wine, real installers
+  demo                  run the example installer and save screenshots under build/demo/
+EOF
+}
+
+missing_packages() {
+    local status
+    status="$(dpkg-query -W -f='${db:Status-Abbrev}|${binary:Package}\n' "${APT_PACKAGES[@]}" 2>/dev/null || true)"
+    local p
+    for p in "${APT_PACKAGES[@]}"; do
+        grep -qxF -e "ii |$p" -e "ii |$p:$(dpkg --print-architecture)" <<<"$status" || echo "$p"
+    done
+}
+
+install_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages)
+    ((${#missing[@]} == 0)) && return 0
+    as_root dpkg --add-architecture i386
+    as_root apt-get update -q
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+wine_prefix() {
+    [[ -f "$WINE_PREFIX_DIR/system.reg" && -f "$WINE_PREFIX_DIR/.zandor-ready" ]] && return 0
+    mkdir -p "$WINE_HOME"
+    WINEPREFIX="$WINE_PREFIX_DIR" HOME="$WINE_HOME" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+    WINEPREFIX="$WINE_PREFIX_DIR" HOME="$WINE_HOME" wineserver -w
+    touch "$WINE_PREFIX_DIR/.zandor-ready"
+}
+
+cmd_setup() {
+    step "setup: packages" install_packages
+    step "setup: target libraries" "$ROOT/scripts/deps.sh"
+    step "setup: wine prefix" wine_prefix
+}
+
+configure() {  # DIR [cmake args...]
+    local dir="$1"
+    shift
+    local args="$*"
+    # Settings given on the command line replace the last ones instead of piling up.
+    if [[ -f "$dir/CMakeCache.txt" && "$(cat "$dir/.zandor-args" 2>/dev/null)" != "$args" ]]; then
+        rm -f "$dir/CMakeCache.txt"
+    fi
+    mkdir -p "$dir"
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >"$dir/configure.log" 2>&1 || {
+        cat "$dir/configure.log"
+        return 1
+    }
+    printf '%s' "$args" >"$dir/.zandor-args"
+}
+
+build_dist() {
+    configure "$BUILD/dist" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DZANDOR_TESTS=OFF "$@"
+    cmake --build "$BUILD/dist" --target ZandorSetup zandor_idle -j "$JOBS"
+    mkdir -p "$ROOT/dist/x86-unicode"
+    cp "$BUILD/dist/bin/ZandorSetup.dll" "$ROOT/dist/x86-unicode/ZandorSetup.dll"
+}
+
+cmd_dist() {
+    cmd_setup
+    step "dist: ZandorSetup.dll" build_dist "$@"
+    echo "dist: $(stat -c %s "$ROOT/dist/x86-unicode/ZandorSetup.dll") bytes in dist/x86-unicode/ZandorSetup.dll"
+}
+
+# ctest's closing line, as "passed failed".
+ctest_counts() {
+    sed -nE 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$1" | tail -n 1
+}
+
+cmd_test() {
+    cmd_setup
+    local logs="$BUILD/test-logs"
+    mkdir -p "$logs"
+    local status=0 passed=0 failed=0 counts
+
+    step "test: native build" configure "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    step "test: native build" cmake --build "$BUILD/native" -j "$JOBS"
+    step "test: target build" configure "$BUILD/win32" \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
+    step "test: target build" cmake --build "$BUILD/win32" -j "$JOBS"
+
+    echo "test: native unit tests"
+    ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$logs/native.log" ||
+        status=1
+    session_start
+    echo "test: tests under Wine (display $DISPLAY)"
+    ctest --test-dir "$BUILD/win32" -j "$JOBS" --output-on-failure 2>&1 | tee "$logs/win32.log" ||
+        status=1
+    session_stop
+
+    for log in "$logs/native.log" "$logs/win32.log"; do
+        counts="$(ctest_counts "$log")"
+        if [[ -z "$counts" ]]; then
+            status=1
+            continue
+        fi
+        read -r f n <<<"$counts"
+        failed=$((failed + f))
+        passed=$((passed + n - f))
+    done
+    echo
+    echo "all tests: $passed passed, $failed failed"
+    return "$status"
+}
+
+cmd_demo() {
+    cmd_setup
+    step "demo: ZandorSetup.dll" build_dist
+    "$ROOT/scripts/demo.sh"
+}
+
+main() {
+    local command="${1:-}"
+    [[ $# -gt 0 ]] && shift
+    case "$command" in
+        setup) cmd_setup ;;
+        dist) cmd_dist "$@" ;;
+        test) cmd_test ;;
+        demo) cmd_demo ;;
+        -h | --help | help) usage ;;
+        *)
+            usage >&2
+            exit 2
+            ;;
+    esac
+}
+
+main "$@"

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the example installer, runs it under Wine as a person would (keys on the real
+# window), and saves a screenshot of every window state it shows under build/demo/.
+set -euo pipefail
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
+
+out="$BUILD/demo"
+rm -rf "$out" && mkdir -p "$out"
+makensis -V2 -DPLUGIN_DIR="$ROOT/dist/x86-unicode" -DOUTFILE="$out/ZandorExample.exe" \
+    "$ROOT/examples/Example.nsi" >"$out/makensis.log" 2>&1 || {
+    cat "$out/makensis.log"
+    exit 1
+}
+
+ZANDOR_IDLE_EXE="$BUILD/dist/bin/zandor_idle.exe" session_start
+echo "demo: display $DISPLAY"
+
+"$ROOT/scripts/wine-run.sh" "$out/ZandorExample.exe" >"$out/installer.log" 2>&1 &
+installer=$!
+shots=0
+
+# wait_window PATTERN SECONDS: prints the id of a visible window whose title matches.
+wait_window() {
+    local i id
+    for i in $(seq 1 $(($2 * 10))); do
+        id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
+        if [[ -n $id ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "demo: no window titled '$1' after $2 s" >&2
+    return 1
+}
+
+shoot() {  # WINDOW NAME
+    sleep 1  # let the page finish painting
+    shots=$((shots + 1))
+    local file
+    file="$(printf '%s/%02d-%s.png' "$out" "$shots" "$2")"
+    import -window "$1" "$file"
+    echo "demo: saved $file ($(xdotool getwindowname "$1"))"
+}
+
+press() {  # WINDOW KEY
+    xdotool windowactivate --sync "$1" key --clearmodifiers "$2" 2>/dev/null ||
+        xdotool key --window "$1" "$2"
+}
+
+fail() {
+    echo "demo: $*" >&2
+    kill "$installer" 2>/dev/null || true
+    exit 1
+}
+
+win="$(wait_window '^Zandor' 60)" || fail "the installer did not show a window"
+shoot "$win" folder-page
+press "$win" Return
+win="$(wait_window 'Completed' 60)" || fail "the install did not complete"
+shoot "$win" completed
+press "$win" Return
+
+for _ in $(seq 1 100); do
+    kill -0 "$installer" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$installer" 2>/dev/null; then
+    fail "the installer did not close"
+fi
+wait "$installer" || fail "the installer exited with status $?"
+session_stop
+echo "demo: $shots screenshots in $out"

@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# Builds the target-side libraries that Debian ships only as source packages
+# (libcurl static for i686-w64-mingw32; JsonCpp and pugixml as source trees)
+# into a cache keyed by the Debian source version. A warm run only reads the
+# local apt lists: no update, no download.
+set -euo pipefail
+
+script_dir=$(cd "$(dirname "$0")" && pwd)
+versions_file="$script_dir/../deps/versions.txt"
+deps_dir=${ZANDOR_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zandorsetup/deps}
+src_list=/etc/apt/sources.list.d/zandorsetup-deb-src.sources
+host=i686-w64-mingw32
+jobs=$(nproc)
+
+export LC_ALL=C   # stable tool output to parse
+export DEBIAN_FRONTEND=noninteractive
+
+updated=0
+
+say() { printf 'deps: %s\n' "$*"; }
+die() { printf 'deps: error: %s\n' "$*" >&2; exit 1; }
+
+# Tenths of a second since $1 (an EPOCHREALTIME value).
+since() {
+    local a=${1/[.,]/} b=${EPOCHREALTIME/[.,]/}
+    local d=$(( (b - a) / 100000 ))
+    printf '%d.%d s' $((d / 10)) $((d % 10))
+}
+
+as_root() {
+    if (( EUID == 0 )); then "$@"
+    elif command -v sudo >/dev/null; then sudo "$@"
+    else die "needs root for: $*"
+    fi
+}
+
+apt_update() {
+    (( updated )) && return 0
+    local t=$EPOCHREALTIME
+    as_root apt-get update -qq >/dev/null || die "apt-get update failed"
+    updated=1
+    say "apt-get update ... done ($(since "$t"))"
+}
+
+has_deb_src() {
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $f ]] && grep -qE '^Types:.*\bdeb-src\b' "$f" && return 0
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $f ]] && grep -qE '^[[:space:]]*deb-src[[:space:]]' "$f" && return 0
+    done
+    return 1
+}
+
+# Mirrors the system's own binary entries as source entries.
+ensure_deb_src() {
+    has_deb_src && return 0
+    local t=$EPOCHREALTIME tmp
+    tmp=$(mktemp)
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+        sed -E 's/^Types:[[:space:]]+deb[[:space:]]*$/Types: deb-src/' \
+            /etc/apt/sources.list.d/debian.sources >"$tmp"
+    elif [[ -f /etc/apt/sources.list ]]; then
+        src_list=${src_list%.sources}.list
+        sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$tmp"
+    fi
+    grep -qE '^(Types: deb-src|deb-src )' "$tmp" || { rm -f "$tmp"; die "no Debian entry in the apt sources to derive a deb-src entry from"; }
+    chmod 644 "$tmp"
+    as_root mv "$tmp" "$src_list"
+    say "deb-src entry ... added $src_list ($(since "$t"))"
+    apt_update
+}
+
+ensure_dpkg_dev() {
+    command -v dpkg-source >/dev/null && return 0
+    local t=$EPOCHREALTIME
+    as_root apt-get install -y -qq --no-install-recommends dpkg-dev >/dev/null 2>&1 || {
+        apt_update
+        as_root apt-get install -y -qq --no-install-recommends dpkg-dev >/dev/null
+    }
+    say "dpkg-dev ... installed ($(since "$t"))"
+}
+
+# Highest source version of package $1 in the local apt lists.
+src_version() {
+    local best="" v
+    while read -r v; do
+        if [[ -z $best ]] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+    done < <(apt-cache showsrc "$1" 2>/dev/null \
+        | awk -v p="$1" '/^Package: /{n=$2} /^Version: /{if (n==p) print $2}')
+    printf '%s' "$best"
+}
+
+# Downloads source package $1=$2 into $3 and unpacks it to $4.
+fetch_unpack() {
+    local pkg=$1 ver=$2 dl=$3 dest=$4
+    mkdir -p "$dl"
+    if ! (cd "$dl" && apt-get source -q --download-only "$pkg=$ver"); then
+        # Lists older than the archive: the file may be gone.
+        (( updated )) && return 1
+        apt_update
+        (cd "$dl" && apt-get source -q --download-only "$pkg=$ver") || return 1
+    fi
+    dpkg-source -x "$dl"/*.dsc "$dest"
+}
+
+build_curl() {
+    local src=$1 out=$2 final=$3 keep_config_log=$4
+    # Passed only where this configure lists them, so another curl version
+    # neither warns about unknown options nor loses the ones it has.
+    local optional=(
+        --disable-ftp --disable-file --disable-ldap --disable-ldaps --disable-rtsp
+        --disable-dict --disable-telnet --disable-tftp --disable-pop3 --disable-imap
+        --disable-smb --disable-smtp --disable-gopher --disable-mqtt
+        --disable-manual --disable-docs --disable-ntlm-wb --disable-websockets
+        --without-zlib --without-brotli --without-zstd --without-libpsl
+        --without-libidn2 --without-winidn --without-nghttp2 --without-ngtcp2
+        --without-nghttp3 --without-quiche --without-msh3 --without-hyper
+        --without-librtmp --without-libssh2 --without-libssh --without-wolfssh
+        --without-libgsasl --without-ca-bundle --without-ca-path
+        --without-zsh-functions-dir --without-fish-functions-dir
+    )
+    local known flags=() o
+    known=$(cd "$src" && ./configure --help)
+    for o in "${optional[@]}"; do
+        grep -qE -- "^[[:space:]]+${o}([[:space:]=[]|$)" <<<"$known" && flags+=("$o")
+    done
+    # Win32 threads for the threaded resolver: without --disable-pthreads
+    # configure picks winpthreads because the posix toolchain has pthread.h.
+    (cd "$src" && ./configure \
+        --host=$host --build="$(./config.guess)" --prefix="$final" \
+        CC=$host-gcc-posix AR=$host-ar RANLIB=$host-ranlib CFLAGS=-O2 \
+        --disable-shared --enable-static --with-schannel \
+        --enable-threaded-resolver --disable-pthreads \
+        --disable-dependency-tracking --enable-silent-rules \
+        "${flags[@]}") || {
+        cp "$src/config.log" "$keep_config_log"
+        echo "configure failed; its config.log: $keep_config_log"
+        return 1
+    }
+    grep -q '^#define USE_THREADS_WIN32 1' "$src/lib/curl_config.h" \
+        || die "curl configure did not select Win32 threads"
+    grep -q '^#define USE_SCHANNEL 1' "$src/lib/curl_config.h" \
+        || die "curl configure did not select Schannel"
+    make -C "$src/lib" -j"$jobs"
+    make -C "$src/lib" install DESTDIR="$out/stage"
+    make -C "$src/include" install DESTDIR="$out/stage"
+    make -C "$src" install-pkgconfigDATA DESTDIR="$out/stage"
+    mv "$out/stage$final"/* "$out"/
+    rm -rf "$out/stage"
+    [[ -f $out/lib/libcurl.a && -f $out/include/curl/curl.h ]] \
+        || die "curl install lacks lib/libcurl.a or include/curl/curl.h"
+}
+
+# $1 short name, $2 source package, $3 file the result must hold.
+provide() {
+    local name=$1 pkg=$2 must=$3 t=$EPOCHREALTIME ver
+    ver=$(src_version "$pkg")
+    if [[ -z $ver ]]; then
+        apt_update
+        ver=$(src_version "$pkg")
+        [[ -n $ver ]] || die "apt-cache showsrc finds no source package '$pkg'"
+    fi
+    versions+=("$name $ver")
+    local dir="$name-${ver//:/_}"
+    local final="$deps_dir/$dir"
+    if [[ ! -f $final/.done ]]; then
+        local work log="$deps_dir/logs/$dir.log"
+        work=$(mktemp -d "$deps_dir/.work.XXXXXX")
+        works+=("$work")
+        mkdir -p "$deps_dir/logs" "$work/out"
+        ensure_dpkg_dev
+        # Not under `if`: errexit would be ignored inside the subshell.
+        local rc=0
+        set +e
+        (
+            set -e
+            if [[ $name == curl ]]; then
+                fetch_unpack "$pkg" "$ver" "$work/dl" "$work/src"
+                build_curl "$work/src" "$work/out" "$final" "${log%.log}.config.log"
+            else
+                fetch_unpack "$pkg" "$ver" "$work/dl" "$work/out/src"
+            fi
+            [[ -f $work/out/$must ]] || die "$must missing after unpacking $pkg"
+        ) >"$log" 2>&1
+        rc=$?
+        set -e
+        if (( rc != 0 )); then
+            say "$name $ver ... FAILED ($(since "$t")); last lines of $log:"
+            tail -n 40 "$log" >&2
+            exit 1
+        fi
+        touch "$work/out/.done"
+        rm -rf "$final"
+        mv "$work/out" "$final"
+        rm -rf "$work"
+        state=built
+        [[ $name == curl ]] || state=unpacked
+    else
+        state=cached
+    fi
+    ln -sfn "$dir" "$deps_dir/$name"
+    say "$name $ver ... $state ($(since "$t"))"
+}
+
+versions=()
+works=()
+cleanup() { local w; for w in "${works[@]}"; do rm -rf "$w"; done; }
+trap cleanup EXIT
+
+mkdir -p "$deps_dir"
+deps_dir=$(cd "$deps_dir" && pwd)   # configure wants an absolute prefix
+exec 9>"$deps_dir/.lock"
+flock 9
+
+ensure_deb_src
+provide curl curl lib/libcurl.a
+provide jsoncpp libjsoncpp src/src/lib_json/json_reader.cpp
+provide pugixml pugixml src/src/pugixml.cpp
+
+content=$(printf '%s\n' "${versions[@]}")
+if [[ ! -f $versions_file ]] || [[ $(<"$versions_file") != "$content" ]]; then
+    mkdir -p "$(dirname "$versions_file")"
+    printf '%s\n' "$content" >"$versions_file"
+fi
