@@ -101,10 +101,10 @@ cmd_test() {
     mkdir -p "$logs"
     local status=0 passed=0 failed=0 counts
 
-    step "test: native build" configure "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug \
+    step "test: native configure" configure "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     step "test: native build" cmake --build "$BUILD/native" -j "$JOBS"
-    step "test: target build" configure "$BUILD/win32" \
+    step "test: target configure" configure "$BUILD/win32" \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
     step "test: target build" cmake --build "$BUILD/win32" -j "$JOBS"
 
@@ -128,7 +128,7 @@ cmd_test() {
         passed=$((passed + n - f))
     done
     echo
-    echo "all tests: $passed passed, $failed failed"
+    echo "total: $passed passed, $failed failed"
     return "$status"
 }
 
