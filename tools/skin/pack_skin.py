@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""Checks a skin folder and packs it into the zip that the plug-in embeds.
+
+usage: pack_skin.py [--entries FILE] SKIN_DIR [OUT.zip]
+
+The entries file lists every package entry the plug-in looks up: "name" for a layout,
+"name width height alpha" (alpha yes/no) for an image. The folder passes when each entry is
+there, each image is an 8-bit PNG of the listed size with or without alpha as listed, each
+layout is well-formed XML, and every image a layout names is a listed entry whose size holds
+the parts the layout cuts from it. Without OUT only the check runs. Other files in the folder
+are not packed. Standard library only, so any Python 3 can run the build.
+
+The zip is byte-for-byte reproducible: entries in sorted order, deflated at level 9, with a
+fixed time stamp and fixed attributes, no folders and no comment.
+"""
+import argparse
+import os
+import re
+import struct
+import sys
+import xml.parsers.expat
+import zipfile
+import zlib
+
+DEFAULT_ENTRIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                               "skin", "entries.txt")
+FIXED_TIME = (1980, 1, 1, 0, 0, 0)
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+COLOR_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+IMAGE_KEY = re.compile(r"(\w+)='([^']*)'")
+
+
+class SkinError(Exception):
+    pass
+
+
+class Entry:
+    def __init__(self, name, size=None, alpha=None):
+        self.name, self.size, self.alpha = name, size, alpha
+
+    @property
+    def is_image(self):
+        return self.size is not None
+
+
+def read_entries(path):
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            fields = line.split("#", 1)[0].split()
+            if not fields:
+                continue
+            name = fields[0]
+            where = f"{path}:{number}"
+            if "/" in name or "\\" in name or name in (".", ".."):
+                raise SkinError(f"{where}: entry names are bare file names: {name}")
+            if any(e.name == name for e in entries):
+                raise SkinError(f"{where}: {name} is listed twice")
+            if len(fields) == 1:
+                entries.append(Entry(name))
+            elif len(fields) == 4 and fields[1].isdigit() and fields[2].isdigit() \
+                    and fields[3] in ("yes", "no"):
+                entries.append(Entry(name, (int(fields[1]), int(fields[2])), fields[3] == "yes"))
+            else:
+                raise SkinError(f"{where}: expected 'name' or 'name width height yes|no'")
+    return entries
+
+
+def _adam7_bytes(width, height, channels):
+    """Filtered data length of an interlaced 8-bit image: one filter byte per row per pass."""
+    total = 0
+    for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4),
+                           (1, 0, 2, 2), (0, 1, 1, 2)):
+        w = (width - x0 + dx - 1) // dx
+        h = (height - y0 + dy - 1) // dy
+        if w > 0 and h > 0:
+            total += h * (1 + w * channels)
+    return total
+
+
+def png_info(data):
+    """(width, height, has_alpha) of an 8-bit PNG whose chunks and pixel data are intact."""
+    if not data.startswith(PNG_SIGNATURE):
+        raise SkinError("not a PNG file")
+    pos, ihdr, idat, has_trns = len(PNG_SIGNATURE), None, [], False
+    while True:
+        if pos + 8 > len(data):
+            raise SkinError("PNG ends before its IEND chunk")
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if len(body) != length or pos + 12 + length > len(data):
+            raise SkinError(f"PNG chunk {kind!r} is cut short")
+        crc, = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            raise SkinError(f"PNG chunk {kind.decode('latin-1')} has a wrong CRC")
+        if ihdr is None and kind != b"IHDR":
+            raise SkinError("PNG does not start with IHDR")
+        if kind == b"IHDR":
+            ihdr = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        elif kind == b"tRNS":
+            has_trns = True
+        elif kind == b"IEND":
+            break
+        pos += 12 + length
+    width, height, depth, color, _, _, interlace = ihdr
+    if depth != 8:
+        raise SkinError(f"{depth} bits per channel, 8 wanted")
+    if color not in (2, 6):
+        raise SkinError(f"PNG colour type {color}; RGB (2) or RGBA (6) wanted")
+    if has_trns:
+        raise SkinError("transparency must be an alpha channel, not a tRNS chunk")
+    channels = COLOR_CHANNELS[color]
+    try:
+        pixels = zlib.decompress(b"".join(idat))
+    except zlib.error as e:
+        raise SkinError(f"PNG pixel data does not inflate: {e}") from None
+    want = _adam7_bytes(width, height, channels) if interlace else height * (1 + width * channels)
+    if len(pixels) != want:
+        raise SkinError(f"PNG pixel data holds {len(pixels)} bytes, {want} expected")
+    return width, height, color == 6
+
+
+def image_value(value):
+    """(entry name, source rectangle or None) of a layout image attribute."""
+    if "=" not in value:
+        return value.strip(), None
+    keys = dict(IMAGE_KEY.findall(value))
+    if "file" not in keys:
+        raise SkinError(f"image value without file='...': {value}")
+    source = None
+    if "source" in keys:
+        parts = keys["source"].split(",")
+        if len(parts) != 4 or not all(p.strip().lstrip("-").isdigit() for p in parts):
+            raise SkinError(f"source must be four integers: {keys['source']}")
+        source = tuple(int(p) for p in parts)
+    return keys["file"], source
+
+
+def layout_images(data):
+    """[(line, element, attribute, entry, source)] for every image a layout names."""
+    found, declaration = [], []
+    parser = xml.parsers.expat.ParserCreate()
+
+    def on_decl(version, encoding, standalone):
+        declaration.append((version, (encoding or "").lower()))
+
+    def on_start(tag, attrs):
+        line = parser.CurrentLineNumber
+        for key, value in attrs.items():
+            if key.lower().endswith("image") and value.strip():
+                try:
+                    name, source = image_value(value)
+                except SkinError as e:
+                    raise SkinError(f"line {line}, {tag} {key}: {e}") from None
+                found.append((line, tag, key, name, source))
+
+    parser.XmlDeclHandler = on_decl
+    parser.StartElementHandler = on_start
+    try:
+        parser.Parse(data, True)
+    except xml.parsers.expat.ExpatError as e:
+        raise SkinError(f"not well-formed XML: {e}") from None
+    if declaration != [("1.0", "utf-8")]:
+        raise SkinError('does not open with <?xml version="1.0" encoding="utf-8"?>')
+    return found
+
+
+def check(skin_dir, entries):
+    """Every problem of the folder, as 'entry: reason' lines."""
+    problems, images = [], {}
+    by_name = {e.name: e for e in entries}
+    for e in entries:
+        path = os.path.join(skin_dir, e.name)
+        if not os.path.isfile(path):
+            problems.append(f"{e.name}: missing from {skin_dir}")
+            continue
+        if not e.is_image:
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        try:
+            w, h, alpha = png_info(data)
+        except SkinError as err:
+            problems.append(f"{e.name}: {err}")
+            continue
+        if (w, h) != e.size:
+            problems.append(f"{e.name}: {w} x {h} pixels, {e.size[0]} x {e.size[1]} wanted")
+        if alpha != e.alpha:
+            problems.append(f"{e.name}: {'has' if alpha else 'lacks'} an alpha channel, "
+                            f"{'RGBA' if e.alpha else 'RGB'} wanted")
+        images[e.name] = (w, h)
+    for e in entries:
+        if e.is_image or not os.path.isfile(os.path.join(skin_dir, e.name)):
+            continue
+        with open(os.path.join(skin_dir, e.name), "rb") as f:
+            data = f.read()
+        try:
+            named = layout_images(data)
+        except SkinError as err:
+            problems.append(f"{e.name}: {err}")
+            continue
+        for line, tag, key, name, source in named:
+            where = f"{e.name}: line {line}, {tag} {key}"
+            target = by_name.get(name)
+            if target is None or not target.is_image:
+                problems.append(f"{where} names {name}, which is not an image entry of the package")
+            elif name in images and source is not None:
+                l, t, r, b = source
+                w, h = images[name]
+                if not (0 <= l < r <= w and 0 <= t < b <= h):
+                    problems.append(f"{where}: source {l},{t},{r},{b} lies outside "
+                                    f"{name} ({w} x {h})")
+    return problems
+
+
+def pack(skin_dir, entries, out):
+    tmp = out + ".tmp"
+    with zipfile.ZipFile(tmp, "w") as z:
+        for name in sorted(e.name for e in entries):
+            info = zipfile.ZipInfo(name, FIXED_TIME)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 0
+            info.external_attr = 0
+            with open(os.path.join(skin_dir, name), "rb") as f:
+                z.writestr(info, f.read(), compresslevel=9)
+    os.replace(tmp, out)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--entries", default=DEFAULT_ENTRIES)
+    parser.add_argument("skin_dir")
+    parser.add_argument("out", nargs="?")
+    args = parser.parse_args(argv)
+    try:
+        entries = read_entries(args.entries)
+    except (OSError, SkinError) as e:
+        print(f"pack_skin: {e}", file=sys.stderr)
+        return 2
+    problems = check(args.skin_dir, entries)
+    if problems:
+        print(f"pack_skin: the skin folder {args.skin_dir} is not usable:", file=sys.stderr)
+        for p in problems:
+            print(f"  {p}", file=sys.stderr)
+        return 1
+    if args.out:
+        os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+        pack(args.skin_dir, entries, args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
