@@ -9,7 +9,7 @@ JOBS="$(nproc)"
 source "$ROOT/scripts/common.sh"
 
 APT_PACKAGES=(
-    cmake ninja-build dpkg-dev python3
+    cmake ninja-build dpkg-dev python3 locales
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
     libz-mingw-w64-dev libstb-dev googletest
     wine wine32:i386 wine64 nsis
@@ -54,9 +54,17 @@ wine_prefix() {
     touch "$WINE_PREFIX_DIR/.zandor-ready"
 }
 
+# The Chinese UTF-8 locale Wine needs for CJK file names, private to the project.
+wine_locale() {
+    [[ -f "$BUILD/locale/zh_CN.UTF-8/LC_CTYPE" ]] && return 0
+    mkdir -p "$BUILD/locale"
+    localedef -i zh_CN -f UTF-8 "$BUILD/locale/zh_CN.UTF-8"
+}
+
 cmd_setup() {
     step "setup: packages" install_packages
     step "setup: target libraries" "$ROOT/scripts/deps.sh"
+    step "setup: wine locale" wine_locale
     step "setup: wine prefix" wine_prefix
 }
 

@@ -1,0 +1,58 @@
+// Move-only ownership of one handle; the close function and the invalid value are in the type.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace zandor {
+
+struct InvalidIsNull {
+    template <class T>
+    static T Value() {
+        return T();
+    }
+};
+
+// Toolhelp snapshots and files report failure as -1, not as null.
+struct InvalidIsMinusOne {
+    template <class T>
+    static T Value() {
+        return reinterpret_cast<T>(static_cast<intptr_t>(-1));
+    }
+};
+
+template <class T, auto Close, class Invalid = InvalidIsNull>
+class Unique {
+public:
+    Unique() = default;
+    explicit Unique(T handle) : m_handle(handle) {}
+    ~Unique() { reset(); }
+    Unique(Unique&& other) noexcept : m_handle(other.release()) {}
+    Unique& operator=(Unique&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    Unique(const Unique&) = delete;
+    Unique& operator=(const Unique&) = delete;
+
+    static T InvalidValue() { return Invalid::template Value<T>(); }
+    bool valid() const { return m_handle != InvalidValue(); }
+    explicit operator bool() const { return valid(); }
+    T get() const { return m_handle; }
+
+    T release() { return std::exchange(m_handle, InvalidValue()); }
+    void reset(T handle = InvalidValue()) {
+        const T old = std::exchange(m_handle, handle);
+        if (old != InvalidValue()) Close(old);
+    }
+    // For out-parameters: closes what is held and hands out the slot.
+    T* put() {
+        reset();
+        return &m_handle;
+    }
+
+private:
+    T m_handle = InvalidValue();
+};
+
+}  // namespace zandor

@@ -1,0 +1,30 @@
+#include "shell/Viewer.h"
+
+#include <tlhelp32.h>
+
+#include "shell/Unique.h"
+
+namespace zandor {
+namespace {
+
+using UniqueSnapshot = Unique<HANDLE, CloseHandle, InvalidIsMinusOne>;
+
+constexpr wchar_t VIEWER_EXECUTABLE[] = L"Viewdesk.exe";
+
+}  // namespace
+
+DWORD FindRunningViewer() {
+    UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+         entry.dwSize = sizeof(entry), more = Process32NextW(snapshot.get(), &entry)) {
+        if (CompareStringOrdinal(entry.szExeFile, -1, VIEWER_EXECUTABLE, -1, TRUE) == CSTR_EQUAL) {
+            return entry.th32ProcessID;
+        }
+    }
+    return 0;
+}
+
+}  // namespace zandor
