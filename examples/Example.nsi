@@ -27,6 +27,7 @@ FunctionEnd
 
 Function .onInit
     ZandorSetup::Init
+    ZandorSetup::IsAdminEx          ; a non-administrator is told so and the installer ends
     GetFunctionAddress $0 OnSetup
     Push $0
     ZandorSetup::OnSetup
@@ -49,4 +50,33 @@ Section "Zandor"
     Push "install folder"
     ZandorSetup::OutPutMyString
     DetailPrint "Install folder: $INSTDIR"
+
+    ZandorSetup::GetUserTempPath
+    Pop $0
+    DetailPrint "Per-user data: $0"
+    ZandorSetup::GetProgramDataDir
+    Pop $0
+    DetailPrint "All-users data: $0"
+    ZandorSetup::GetSytemX86Dir
+    Pop $0
+    DetailPrint "32-bit system folder: $0"
+    Push "$INSTDIR"
+    ZandorSetup::GetParentFolder
+    Pop $0
+    DetailPrint "Launcher folder: $0"
+
+    SetOutPath "$INSTDIR"
+    FileOpen $1 "$INSTDIR\readme.txt" w
+    FileWrite $1 "Zandor"
+    FileClose $1
+    Push "$INSTDIR\readme-copy.txt"   ; destination
+    Push "$INSTDIR\readme.txt"        ; source, popped first
+    ZandorSetup::CopyFileTo
+
+    Push "$INSTDIR"
+    ZandorSetup::CreateStartMenuLinkEx
+    Push "$INSTDIR"
+    ZandorSetup::CreateDesktopLinkEx
+    DetailPrint "Shortcuts written for all users"
+    ZandorSetup::SaveVipNum
 SectionEnd

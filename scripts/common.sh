@@ -64,7 +64,7 @@ session_start() {
         SESSION_PIDS+=($!)
     fi
     export ZANDOR_DISPLAY="$DISPLAY"
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 || true  # already running is fine
     wine wineboot </dev/null >/dev/null 2>&1
     # One idle Wine program keeps the desktop process alive between short-lived tests.
     setsid wine "${ZANDOR_IDLE_EXE:-$BUILD/win32/bin/zandor_idle.exe}" </dev/null >/dev/null 2>&1 &
