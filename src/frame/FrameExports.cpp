@@ -7,13 +7,15 @@
 #include "frame/PluginState.h"
 #include "frame/RunExport.h"
 #include "frame/Stack.h"
+#include "frame/Unload.h"
 
 using namespace zandor;
 
 namespace {
 
 // Registering keeps the plug-in loaded for the whole installer, so the state survives.
-UINT_PTR __cdecl PluginCallback(NSPIM) {
+UINT_PTR __cdecl PluginCallback(NSPIM message) {
+    if (message == NSPIM_UNLOAD) RunUnloadHooks();
     return 0;
 }
 
