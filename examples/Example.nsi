@@ -80,3 +80,9 @@ Section "Zandor"
     DetailPrint "Shortcuts written for all users"
     ZandorSetup::SaveVipNum
 SectionEnd
+
+; Reports the finished install to the statistics server (ZANDOR_STATS_URL of the build).
+Function .onInstSuccess
+    Push "Zandor"
+    ZandorSetup::InstallEndUpload
+FunctionEnd

@@ -15,6 +15,17 @@ makensis -V2 -DPLUGIN_DIR="$ROOT/dist/x86-unicode" -DOUTFILE="$out/ZandorExample
 ZANDOR_IDLE_EXE="$BUILD/dist/bin/zandor_idle.exe" session_start
 echo "demo: display $DISPLAY"
 
+# The reference statistics server on the dist build's default address.
+stats_port=8765
+if (echo >"/dev/tcp/127.0.0.1/$stats_port") 2>/dev/null; then
+    echo "demo: port $stats_port is taken; the statistics server needs it" >&2
+    exit 1
+fi
+"$ROOT/tests/stats/server-fixture.sh" start "$out" statserver python3 "$ROOT/tools/statserver/statserver.py" \
+    --port "$stats_port" --db "$out/stats.sqlite3" >/dev/null
+stop_stats() { "$ROOT/tests/stats/server-fixture.sh" stop "$out" statserver; }
+trap 'stop_stats; session_stop' EXIT
+
 "$ROOT/scripts/wine-run.sh" "$out/ZandorExample.exe" >"$out/installer.log" 2>&1 &
 installer=$!
 shots=0
@@ -69,5 +80,16 @@ if kill -0 "$installer" 2>/dev/null; then
     fail "the installer did not close"
 fi
 wait "$installer" || fail "the installer exited with status $?"
+
+report="http://127.0.0.1:$stats_port/report"
+python3 - "$report" "$out/report.html" <<'PY'
+import sys, urllib.request
+with urllib.request.urlopen(sys.argv[1], timeout=10) as reply:
+    open(sys.argv[2], "wb").write(reply.read())
+PY
+events="$(python3 -c 'import json,sys,urllib.request; print(len(json.load(urllib.request.urlopen(sys.argv[1]))["events"]))' "$report.json" 2>/dev/null || echo "?")"
+echo "demo: statistics report $report ($events events) saved as $out/report.html"
+stop_stats
 session_stop
+trap - EXIT
 echo "demo: $shots screenshots in $out"
