@@ -14,7 +14,7 @@ APT_PACKAGES=(
     libz-mingw-w64-dev libstb-dev googletest
     wine wine32:i386 wine64 nsis
     xvfb xdotool imagemagick x11-utils openbox fonts-wqy-microhei
-    clang libclang-rt-14-dev libgtest-dev libjsoncpp-dev libpugixml-dev zlib1g-dev
+    clang libclang-rt-14-dev libgtest-dev libjsoncpp-dev libpugixml-dev zlib1g-dev libssl-dev
 )
 
 usage() {
@@ -24,6 +24,7 @@ usage: ./build.sh COMMAND
   dist [-DNAME=VALUE]   release build into dist/x86-unicode/ZandorSetup.dll
   test                  every test: native, under Wine, real installers
   demo                  run the example installer and save screenshots under build/demo/
+  fuzz [SECONDS]        build the fuzzers and run each for SECONDS (default 30)
 EOF
 }
 
@@ -125,6 +126,9 @@ cmd_test() {
         status=1
     session_stop
 
+    echo "test: fuzzers, short smoke run"
+    "$ROOT/scripts/fuzz.sh" 10 || status=1
+
     for log in "$logs/native.log" "$logs/win32.log"; do
         counts="$(ctest_counts "$log")"
         if [[ -z "$counts" ]]; then
@@ -154,6 +158,10 @@ main() {
         dist) cmd_dist "$@" ;;
         test) cmd_test ;;
         demo) cmd_demo ;;
+        fuzz)
+            cmd_setup
+            "$ROOT/scripts/fuzz.sh" "${1:-30}"
+            ;;
         -h | --help | help) usage ;;
         *)
             usage >&2

@@ -29,6 +29,9 @@ TEST(Text, InvalidSequencesBecomeReplacementCharacters) {
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
         {"\xE4\xB8", u"\uFFFD\uFFFD"},           // truncated
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\xFF\x8E\x91", u"\uFFFD\uFFFD\uFFFD"},        // no sequence starts with FF
+        {"\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // nor with F5..FD
+        {"\xC0\xF5\x95\xF5", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
     for (const auto& c : kBadUtf8) EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
 }
