@@ -61,6 +61,8 @@ if(WIN32)
   add_library(zandor_pugixml STATIC "${_zandor_pugixml}/src/pugixml.cpp")
   target_include_directories(zandor_pugixml SYSTEM PUBLIC "${_zandor_pugixml}/src")
   target_compile_options(zandor_pugixml PRIVATE -w)
+  # Layouts are read by walking the tree; XPath would only add ~90 KB to the DLL.
+  target_compile_definitions(zandor_pugixml PUBLIC PUGIXML_NO_XPATH)
   add_library(zandor::pugixml ALIAS zandor_pugixml)
 else()
   find_package(jsoncpp CONFIG REQUIRED)

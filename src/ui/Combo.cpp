@@ -1,0 +1,42 @@
+#include "ui/Combo.h"
+
+#include "ui/AttributeTable.h"
+#include "ui/ControlHost.h"
+
+namespace zandor::ui {
+namespace {
+
+const AttributeSetter kAttributes[] = {
+    {"font", &ApplyWith<&CCombo::SetFont>},
+    {"dropboxsize", &ApplyWith<&CCombo::SetDropBoxSize>},
+    {"normalimage", &ApplyWith<&CCombo::SetNormalImage>},
+};
+
+}  // namespace
+
+bool CCombo::ApplyAttribute(std::string_view name, const Value& value) {
+    if (const AttributeSetter* setter = FindSetter(kAttributes, name))
+        return setter->apply(*this, value);
+    return CControl::ApplyAttribute(name, value);
+}
+
+void CCombo::SetNormalImage(ImageRef image) {
+    if (image == m_normalImage) return;
+    m_normalImage = std::move(image);
+    Invalidate();
+}
+
+void CCombo::Event(const UiEvent& event) {
+    if (event.type == EventType::ButtonDown && GetHost()) {
+        GetHost()->SendNotify(this, u"dropdown", event.point);
+        return;
+    }
+    CControl::Event(event);
+}
+
+void CCombo::DoPaint(HDC dc, const Rect& dirty) {
+    CControl::DoPaint(dc, dirty);
+    DrawSkinImage(dc, m_normalImage, m_rect);
+}
+
+}  // namespace zandor::ui

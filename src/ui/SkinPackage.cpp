@@ -1,0 +1,29 @@
+#include "ui/SkinPackage.h"
+
+namespace zandor::ui {
+
+std::optional<ByteView> SkinResourceBytes(HMODULE module, int id) {
+    HRSRC found = FindResourceExW(module, kSkinResourceType, MAKEINTRESOURCEW(id), kSkinLanguage);
+    if (!found) found = FindResourceW(module, MAKEINTRESOURCEW(id), kSkinResourceType);
+    if (!found) return std::nullopt;
+    const DWORD size = SizeofResource(module, found);
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes || size == 0) return std::nullopt;
+    return ByteView{static_cast<const uint8_t*>(bytes), size};
+}
+
+std::unique_ptr<CSkinPackage> CSkinPackage::Open(ByteView bytes, std::string* error) {
+    auto zip = ZipArchive::Open(bytes.data, bytes.size, error);
+    if (!zip) return nullptr;
+    return std::unique_ptr<CSkinPackage>(new CSkinPackage(std::move(*zip)));
+}
+
+std::optional<std::string> CSkinPackage::ReadText(std::string_view entry,
+                                                  std::string* error) const {
+    auto bytes = m_zip.Read(entry, error);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace zandor::ui

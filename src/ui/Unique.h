@@ -1,0 +1,44 @@
+// Move-only ownership of one handle; the close function and the invalid value are in the type.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace zandor::ui {
+
+struct InvalidIsNull {
+    template <class T>
+    static T Value() {
+        return T();
+    }
+};
+
+template <class T, auto Close, class Invalid = InvalidIsNull>
+class Unique {
+public:
+    Unique() = default;
+    explicit Unique(T handle) : m_handle(handle) {}
+    ~Unique() { reset(); }
+    Unique(Unique&& other) noexcept : m_handle(other.release()) {}
+    Unique& operator=(Unique&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    Unique(const Unique&) = delete;
+    Unique& operator=(const Unique&) = delete;
+
+    static T InvalidValue() { return Invalid::template Value<T>(); }
+    explicit operator bool() const { return m_handle != InvalidValue(); }
+    T get() const { return m_handle; }
+
+    [[nodiscard]] T release() { return std::exchange(m_handle, InvalidValue()); }
+    void reset(T handle = InvalidValue()) {
+        const T old = std::exchange(m_handle, handle);
+        if (old != InvalidValue()) Close(old);
+    }
+
+private:
+    T m_handle = InvalidValue();
+};
+
+}  // namespace zandor::ui

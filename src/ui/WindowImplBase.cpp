@@ -1,0 +1,148 @@
+#include "ui/WindowImplBase.h"
+
+#include "frame/DebugOut.h"
+#include "frame/Text.h"
+#include "ui/Dpi.h"
+#include "ui/ImageEntries.h"
+#include "ui/LayoutScale.h"
+#include "ui/LayoutBuilder.h"
+#include "ui/LayoutReader.h"
+#include "ui/LoadFailure.h"
+
+namespace zandor::ui {
+namespace {
+
+const NotifyRoute<WindowImplBase> kRoutes[] = {
+    {u"click", &WindowImplBase::OnClick},
+};
+
+}  // namespace
+
+WindowImplBase::~WindowImplBase() {
+    // The window must go while the object is whole: its last messages reach the host.
+    if (GetHWND() && IsWindow(GetHWND())) DestroyWindow(GetHWND());
+}
+
+void WindowImplBase::Notify(Notification& n) {
+    Route(*this, kRoutes, n);
+}
+
+LRESULT WindowImplBase::FilterMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) {
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        Close(1);
+        handled = true;
+    }
+    return 0;
+}
+
+LRESULT WindowImplBase::OnCloseRequest(UINT, WPARAM, LPARAM, bool& handled) {
+    // The owner of a modal run comes back before this window goes, so it gets the activation.
+    if (ModalOwner()) EnableWindow(ModalOwner(), TRUE);
+    handled = false;
+    return 0;
+}
+
+LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
+    handled = false;
+    return 0;
+}
+
+LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& handled) {
+    handled = false;
+    return 0;
+}
+
+std::optional<ByteView> WindowImplBase::SkinBytes() const {
+    return SkinResourceBytes(ToolkitModule(), GetResourceId());
+}
+
+void WindowImplBase::OnSkinFailure(const std::string& why) {
+    ReportLoadFailure(why);
+}
+
+int WindowImplBase::GetDpi() const {
+    return WindowDpi(GetHWND());
+}
+
+bool WindowImplBase::BuildSkin(std::string& why) {
+    if (GetResourceKind() != ResourceKind::ZipResource) {
+        why = "resource kind " + std::to_string(static_cast<int>(GetResourceKind())) +
+              " is not supported";
+        return false;
+    }
+    const auto bytes = SkinBytes();
+    if (!bytes) {
+        why = "no resource ZIPRES " + std::to_string(GetResourceId());
+        return false;
+    }
+    auto skin = CSkinPackage::Open(*bytes, &why);
+    if (!skin) return false;
+    const std::string file = ToUtf8(GetSkinFolder() + GetSkinFile());
+    const auto xml = skin->ReadText(file, &why);
+    if (!xml) return false;
+    LayoutResult read = ReadLayout(*xml);
+    if (!read.layout) {
+        why = file + ": " + read.error.Describe();
+        return false;
+    }
+    for (const std::string& note : read.ignored) DebugLine(FromUtf8(file + ": " + note));
+    if (auto missing = FindMissingImage(read.layout->root, skin->Zip())) {
+        why = file + ": " + missing->Describe();
+        return false;
+    }
+    const int dpi = GetDpi();
+    ScaleLayout(*read.layout, dpi);
+    std::vector<std::string> refused;
+    auto root = BuildControls(read.layout->root, this, refused);
+    for (const std::string& note : refused) DebugLine(FromUtf8(file + ": " + note));
+    if (!root) {
+        why = file + ": the controls could not be built";
+        return false;
+    }
+    const Size size = read.layout->window.size;
+    SetWindowPos(GetHWND(), nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_host.Attach(GetHWND(), std::move(skin), read.layout->window,
+                  std::make_unique<CFontTable>(read.layout->fonts), std::move(root), dpi);
+    m_host.AddNotifier(this);
+    m_host.AddMessageFilter(this);
+    return true;
+}
+
+LRESULT WindowImplBase::OnCreate() {
+    std::string why;
+    if (!BuildSkin(why)) {
+        OnSkinFailure(why);
+        return -1;
+    }
+    OnBuilt();
+    return 0;
+}
+
+void WindowImplBase::PrepareToShow() {
+    if (m_shown) return;
+    m_shown = true;
+    m_host.PrepareFrame();
+}
+
+LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    bool handled = false;
+    LRESULT result = 0;
+    switch (message) {
+        case WM_CREATE:
+            result = OnCreate();
+            handled = true;
+            break;
+        case WM_CLOSE: result = OnCloseRequest(message, wParam, lParam, handled); break;
+        case WM_DESTROY: result = OnDestroy(message, wParam, lParam, handled); break;
+        case WM_NCDESTROY: m_host.Detach(); break;
+        default: break;
+    }
+    if (handled) return result;
+    result = HandleCustomMessage(message, wParam, lParam, handled);
+    if (handled) return result;
+    if (m_host.HandleMessage(message, wParam, lParam, result)) return result;
+    return CWindowWnd::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace zandor::ui

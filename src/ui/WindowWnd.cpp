@@ -1,0 +1,157 @@
+#include "ui/WindowWnd.h"
+
+#include <algorithm>
+
+#include "frame/PluginState.h"
+#include "ui/MessageLoop.h"
+#include "ui/WindowTask.h"
+
+namespace zandor::ui {
+
+HINSTANCE ToolkitModule() {
+    HINSTANCE module = zandor::State().module;
+    return module ? module : GetModuleHandleW(nullptr);
+}
+
+UINT WindowTaskMessage() {
+    static const UINT message = RegisterWindowMessageW(L"ZandorUiWindowTask");
+    return message;
+}
+
+CWindowWnd::~CWindowWnd() {
+    if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+}
+
+bool CWindowWnd::RegisterWindowClass(HINSTANCE instance) const {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(instance, GetWindowClassName(), &wc)) return true;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &CWindowWnd::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = GetWindowClassName();
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND CWindowWnd::Create(HWND owner, const wchar_t* title, DWORD style, DWORD exStyle) {
+    HINSTANCE instance = ToolkitModule();
+    if (m_hWnd || !RegisterWindowClass(instance)) return nullptr;
+    const bool visible = (style & WS_VISIBLE) != 0;
+    style &= ~(WS_CAPTION | WS_VISIBLE);
+    CreateWindowExW(exStyle, GetWindowClassName(), title, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, this);
+    if (m_hWnd) {
+        CenterWindow();
+        if (visible) ShowWindow(true, true);
+    }
+    return m_hWnd;
+}
+
+void CWindowWnd::CenterWindow() {
+    if (!m_hWnd) return;
+    RECT window{};
+    GetWindowRect(m_hWnd, &window);
+    HWND owner = GetWindow(m_hWnd, GW_OWNER);
+    const bool overOwner = owner && IsWindowVisible(owner) && !IsIconic(owner);
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromWindow(overOwner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST),
+                    &monitor);
+    const RECT work = monitor.rcWork;
+    RECT around = work;
+    if (overOwner) GetWindowRect(owner, &around);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    int x = around.left + (around.right - around.left - w) / 2;
+    int y = around.top + (around.bottom - around.top - h) / 2;
+    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWindowWnd::SetIcon(UINT resourceId) {
+    if (!m_hWnd) return;
+    auto load = [&](int metricX, int metricY) {
+        return static_cast<HICON>(LoadImageW(ToolkitModule(), MAKEINTRESOURCEW(resourceId),
+                                             IMAGE_ICON, GetSystemMetrics(metricX),
+                                             GetSystemMetrics(metricY), LR_DEFAULTCOLOR));
+    };
+    UniqueIcon big(load(SM_CXICON, SM_CYICON));
+    UniqueIcon small(load(SM_CXSMICON, SM_CYSMICON));
+    if (big) SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    if (small) SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    // The window keeps using the icons; the old ones may go only now.
+    if (big) m_bigIcon = std::move(big);
+    if (small) m_smallIcon = std::move(small);
+}
+
+void CWindowWnd::ShowWindow(bool show, bool activate) {
+    if (!m_hWnd) return;
+    if (show) PrepareToShow();
+    ::ShowWindow(m_hWnd, show ? (activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+}
+
+UINT CWindowWnd::ShowModal() {
+    if (!m_hWnd) return 0;
+    HWND owner = GetWindow(m_hWnd, GW_OWNER);
+    m_closeCode = 0;
+    ShowWindow(true, true);
+    if (owner && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        m_modalOwner = owner;
+    }
+    const LoopResult loop = RunMessageLoop([this] { return m_hWnd == nullptr; });
+    UINT answer = m_closeCode;
+    if (m_modalOwner) EnableWindow(m_modalOwner, TRUE);
+    m_modalOwner = nullptr;
+    if (loop.end != LoopEnd::Stopped) {
+        answer = 0;
+        if (m_hWnd) DestroyWindow(m_hWnd);
+    }
+    if (owner) ::SetFocus(owner);
+    if (loop.end == LoopEnd::Quit) PostQuitMessage(loop.code);
+    return answer;
+}
+
+void CWindowWnd::Close(UINT code) {
+    if (m_hWnd) PostMessageW(m_hWnd, WM_CLOSE, code, 0);
+}
+
+void CWindowWnd::Minimize() {
+    if (m_hWnd) SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CWindowWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWindowWnd* self = nullptr;
+    if (message == WM_NCCREATE) {
+        self = static_cast<CWindowWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_hWnd = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WindowTaskMessage() && lParam) {
+        reinterpret_cast<IWindowTask*>(lParam)->Run();
+        return 1;
+    }
+    if (message == WM_CLOSE) self->m_closeCode = static_cast<UINT>(wParam);
+    if (message == WM_NCDESTROY) {
+        const LRESULT result = self->HandleMessage(message, wParam, lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->m_hWnd = nullptr;
+        // A modal loop waiting in GetMessage must look at its stop condition.
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        // The class goes with its last window, so that an unloaded plug-in leaves no class
+        // behind whose procedure is gone.
+        UnregisterClassW(self->GetWindowClassName(), ToolkitModule());
+        self->OnFinalMessage(window);
+        return result;
+    }
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace zandor::ui

@@ -1,0 +1,97 @@
+// Layouts and images at another pixel density.
+#include <gtest/gtest.h>
+
+#include "ui/LayoutReader.h"
+#include "ui/LayoutScale.h"
+#include "ui/Resample.h"
+
+namespace zandor::ui {
+namespace {
+
+TEST(LayoutScale, LengthsPlacesAndFontsScaleButValuesAndImageSourcesDoNot) {
+    const LayoutResult r = ReadLayout(
+        "<Window size=\"590,467\" caption=\"0,0,0,200\"><Font name=\"F\" "
+        "size=\"12\"/><VerticalLayout>"
+        "<Label name=\"a\" float=\"true\" pos=\"20,15,0,0\" width=\"120\" height=\"14\" font=\"0\" "
+        "bkimage=\"file='x.png' source='26,0,52,26' dest='2,2,13,14' corner='1,1,1,1'\"/>"
+        "<Progress name=\"p\" min=\"0\" max=\"100\" value=\"55\"/></VerticalLayout></Window>");
+    ASSERT_TRUE(r.layout) << r.error.Describe();
+    Layout at96 = *r.layout;
+    ScaleLayout(at96, 96);
+    EXPECT_EQ(at96.window.size, (Size{590, 467}));
+
+    Layout l = *r.layout;
+    ScaleLayout(l, 144);
+    EXPECT_EQ(l.window.size, (Size{885, 701}));  // 467 * 1.5 = 700.5, rounded up
+    EXPECT_EQ(l.window.caption, (Rect{0, 0, 0, 300}));
+    EXPECT_EQ(l.fonts[0].size, 18);
+    const ControlNode& label = l.root.children[0];
+    EXPECT_EQ(*label.Get<Rect>("pos"), (Rect{30, 23, 0, 0}));
+    EXPECT_EQ(label.Get<Length>("width")->px, 180);
+    EXPECT_EQ(label.Get<Length>("height")->px, 21);
+    EXPECT_EQ(*label.Get<int32_t>("font"), 0);
+    const ImageRef& image = *label.Get<ImageRef>("bkimage");
+    EXPECT_EQ(image.source, (Rect{26, 0, 52, 26})) << "sources are image pixels";
+    EXPECT_EQ(image.dest, (Rect{3, 3, 20, 21}));
+    EXPECT_EQ(image.corner, (Rect{2, 2, 2, 2}));
+    EXPECT_EQ(*l.root.children[1].Get<int32_t>("value"), 55);
+    EXPECT_EQ(*l.root.children[1].Get<int32_t>("max"), 100);
+}
+
+TEST(LayoutScale, Rounding) {
+    const struct {
+        int value, dpi, want;
+    } kCases[] = {{15, 144, 23}, {-15, 144, -23}, {1, 120, 1}, {2, 120, 3},
+                  {26, 120, 33}, {26, 192, 52},   {0, 144, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.value << " at " << c.dpi);
+        EXPECT_EQ(ScaleToDpi(c.value, c.dpi), c.want);
+    }
+}
+
+Pixmap Row(std::vector<uint32_t> pixels) {
+    Pixmap p;
+    p.width = static_cast<int>(pixels.size());
+    p.height = 1;
+    p.hasAlpha = true;
+    p.pixels = std::move(pixels);
+    return p;
+}
+
+TEST(Resample, FramesOfAStripDoNotBleedIntoEachOther) {
+    // Three one-pixel frames: red, green, blue. Scaling the middle one shows green alone.
+    const Pixmap strip = Row({0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    const Pixmap up = Resample(strip, {1, 0, 2, 1}, {3, 2});
+    EXPECT_EQ(up.pixels, std::vector<uint32_t>(6, 0xFF00FF00));
+}
+
+TEST(Resample, ShrinkingAveragesAndGrowingInterpolates) {
+    const Pixmap ramp = Row({0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF});
+    const Pixmap half = Resample(ramp, {0, 0, 4, 1}, {2, 1});
+    ASSERT_EQ(half.pixels.size(), 2u);
+    // Each output pixel covers two source pixels with a tent twice as wide: mostly its own pair.
+    EXPECT_LT(half.pixels[0] & 0xFF, 0x40u);
+    EXPECT_GT(half.pixels[1] & 0xFF, 0xC0u);
+    const Pixmap two = Row({0xFF000000, 0xFFFFFFFF});
+    const Pixmap grown = Resample(two, {0, 0, 2, 1}, {4, 1});
+    const uint32_t blue[] = {grown.pixels[0] & 0xFF, grown.pixels[1] & 0xFF, grown.pixels[2] & 0xFF,
+                             grown.pixels[3] & 0xFF};
+    EXPECT_EQ(blue[0], 0u);
+    EXPECT_EQ(blue[3], 255u);
+    EXPECT_LT(blue[1], blue[2]);
+    EXPECT_GT(blue[1], 0u);
+}
+
+TEST(Resample, PremultipliedColourNeverExceedsAlpha) {
+    const Pixmap mixed = Row({0x80808080, 0x00000000, 0xFFFFFFFF, 0x01010101});
+    const Pixmap out = Resample(mixed, {0, 0, 4, 1}, {7, 3});
+    for (uint32_t p : out.pixels) {
+        const uint32_t a = p >> 24;
+        EXPECT_LE((p >> 16) & 0xFF, a);
+        EXPECT_LE((p >> 8) & 0xFF, a);
+        EXPECT_LE(p & 0xFF, a);
+    }
+}
+
+}  // namespace
+}  // namespace zandor::ui

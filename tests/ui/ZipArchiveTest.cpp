@@ -1,0 +1,165 @@
+#include "ui/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include "ZipFixture.h"
+
+namespace zandor::ui {
+namespace {
+
+using test::BuildZip;
+using test::FixtureEntry;
+
+// By Python's zipfile: a.txt stored, b.xml deflated, empty deflated with no bytes.
+const uint8_t kPythonZip[] = {
+    0x50, 0x4b, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0x50, 0x86, 0xa6,
+    0x10, 0x36, 0x05, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x61, 0x2e,
+    0x74, 0x78, 0x74, 0x68, 0x65, 0x6c, 0x6c, 0x6f, 0x50, 0x4b, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00,
+    0x08, 0x00, 0x00, 0x00, 0x21, 0x50, 0x3d, 0x6f, 0x81, 0x30, 0x1b, 0x00, 0x00, 0x00, 0x42, 0x00,
+    0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x62, 0x2e, 0x78, 0x6d, 0x6c, 0xb3, 0x09, 0xcf, 0xcc, 0x4b,
+    0xc9, 0x2f, 0x57, 0x28, 0xce, 0xac, 0x4a, 0xb5, 0x55, 0x32, 0x34, 0xd0, 0x31, 0x32, 0x50, 0xd2,
+    0xb7, 0xb3, 0x21, 0x41, 0x14, 0x00, 0x50, 0x4b, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00,
+    0x00, 0x00, 0x21, 0x50, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x05, 0x00, 0x00, 0x00, 0x65, 0x6d, 0x70, 0x74, 0x79, 0x03, 0x00, 0x50, 0x4b, 0x01, 0x02, 0x14,
+    0x03, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0x50, 0x86, 0xa6, 0x10, 0x36, 0x05,
+    0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x61, 0x2e, 0x74, 0x78, 0x74, 0x50, 0x4b,
+    0x01, 0x02, 0x14, 0x03, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x21, 0x50, 0x3d, 0x6f,
+    0x81, 0x30, 0x1b, 0x00, 0x00, 0x00, 0x42, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01, 0x28, 0x00, 0x00, 0x00, 0x62, 0x2e, 0x78, 0x6d,
+    0x6c, 0x50, 0x4b, 0x01, 0x02, 0x14, 0x03, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x21,
+    0x50, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01, 0x66, 0x00, 0x00, 0x00, 0x65,
+    0x6d, 0x70, 0x74, 0x79, 0x50, 0x4b, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x03, 0x00,
+    0x99, 0x00, 0x00, 0x00, 0x8b, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+std::string AsText(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(ZipArchive, ReadsStoredDeflatedAndEmptyEntriesOfAnArchiveFromAnotherWriter) {
+    std::string error;
+    auto zip = ZipArchive::Open(kPythonZip, sizeof kPythonZip, &error);
+    ASSERT_TRUE(zip) << error;
+    ASSERT_EQ(zip->Entries().size(), 3u);
+    const struct {
+        const char* name;
+        std::string want;
+    } kCases[] = {
+        {"a.txt", "hello"},
+        {"b.xml", "<Window size=\"10,20\"/><Window size=\"10,20\"/><Window size=\"10,20\"/>"},
+        {"empty", ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = zip->Read(c.name, &error);
+        ASSERT_TRUE(bytes) << error;
+        EXPECT_EQ(AsText(*bytes), c.want);
+    }
+    EXPECT_EQ(zip->Find("A.TXT"), nullptr);  // names are exact
+    EXPECT_FALSE(zip->Read("missing"));
+}
+
+TEST(ZipArchive, EveryTruncationFailsCleanly) {
+    for (size_t cut = 0; cut < sizeof kPythonZip; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> part(kPythonZip, kPythonZip + cut);
+        auto zip = ZipArchive::Open(part.data(), part.size());
+        // Cutting the end record away leaves nothing to open; no cut can yield wrong bytes.
+        EXPECT_FALSE(zip);
+    }
+}
+
+TEST(ZipArchive, DamagedDataIsRefusedWhenTheEntryIsRead) {
+    const struct {
+        const char* fault;
+        FixtureEntry entry;
+    } kCases[] = {
+        {"wrong CRC, stored", {"a", "hello", false, 0, {}, {}, 0x12345678}},
+        {"wrong CRC, deflated", {"a", "hello hello hello", true, 0, {}, {}, 0x12345678}},
+        {"deflate data longer than claimed", {"a", "hello hello hello", true, 0, {}, 5u, {}}},
+        {"deflate data shorter than claimed", {"a", "hello", true, 0, {}, 50u, {}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fault);
+        const auto bytes = BuildZip({c.entry});
+        std::string error;
+        auto zip = ZipArchive::Open(bytes.data(), bytes.size(), &error);
+        ASSERT_TRUE(zip) << error;
+        EXPECT_FALSE(zip->Read("a", &error));
+        EXPECT_NE(error.find("\"a\""), std::string::npos) << error;
+    }
+}
+
+TEST(ZipArchive, HostileEntriesMakeTheArchiveUnreadable) {
+    const struct {
+        const char* fault;
+        FixtureEntry entry;
+        const char* inError;
+    } kCases[] = {
+        {"folder in the name", {"skin/a.png", "x"}, "name"},
+        {"backslash folder", {"skin\\a.png", "x"}, "name"},
+        {"parent reference", {"..a.png", "x"}, "name"},
+        {"absolute name", {"/a.png", "x"}, "name"},
+        {"drive name", {"C:a.png", "x"}, "name"},
+        {"empty name", {"", "x"}, "name"},
+        {"folder entry", {"skin/", ""}, "name"},
+        {"encrypted", {"a.png", "x", true, 0x0001}, "encrypted"},
+        {"strong encryption", {"a.png", "x", true, 0x0040}, "encrypted"},
+        {"bzip2 method", {"a.png", "x", true, 0, 12}, "method"},
+        {"claims 16 MiB and one byte", {"a.png", "x", true, 0, {}, (16u << 20) + 1, {}}, "16 MiB"},
+        {"claims 4 GiB", {"a.png", "x", true, 0, {}, 0xFFFFFFFEu, {}}, "16 MiB"},
+        {"zip64 size marker", {"a.png", "x", true, 0, {}, 0xFFFFFFFFu, {}}, "zip64"},
+        {"stored with two sizes", {"a.png", "x", false, 0, {}, 9u, {}}, "sizes"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fault);
+        const auto bytes = BuildZip({{"good.xml", "<Window/>"}, c.entry});
+        std::string error;
+        EXPECT_FALSE(ZipArchive::Open(bytes.data(), bytes.size(), &error));
+        EXPECT_NE(error.find(c.inError), std::string::npos) << error;
+    }
+}
+
+TEST(ZipArchive, AnEntryOfExactlyTheLimitIsRead) {
+    const std::string big(16u << 20, 'z');
+    const auto bytes = BuildZip({{"big", big}});
+    auto zip = ZipArchive::Open(bytes.data(), bytes.size());
+    ASSERT_TRUE(zip);
+    auto read = zip->Read("big");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), big.size());
+}
+
+TEST(ZipArchive, ArchiveLevelFaultsAreRefused) {
+    const struct {
+        const char* fault;
+        std::vector<uint8_t> bytes;
+        const char* inError;
+    } kCases[] = {
+        {"empty", {}, "short"},
+        {"not a zip", std::vector<uint8_t>(100, 'x'), "end of central directory"},
+        {"zip64 locator", BuildZip({{"a", "x"}}, {true, {}}), "zip64"},
+        {"zip64 entry count", BuildZip({{"a", "x"}}, {false, 0xFFFF}), "zip64"},
+        {"more entries claimed than stored", BuildZip({{"a", "x"}}, {false, 3}), "truncated"},
+        {"duplicate names", BuildZip({{"a", "x"}, {"a", "y"}}), "twice"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fault);
+        std::string error;
+        EXPECT_FALSE(ZipArchive::Open(c.bytes.data(), c.bytes.size(), &error));
+        EXPECT_NE(error.find(c.inError), std::string::npos) << error;
+    }
+}
+
+TEST(ZipArchive, LocalHeaderThatNamesAnotherEntryIsRefused) {
+    auto bytes = BuildZip({{"a.png", "x", false}});
+    bytes[30] = 'b';  // the local header's copy of the name
+    auto zip = ZipArchive::Open(bytes.data(), bytes.size());
+    ASSERT_TRUE(zip);
+    std::string error;
+    EXPECT_FALSE(zip->Read("a.png", &error));
+    EXPECT_NE(error.find("another entry"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace zandor::ui
