@@ -59,6 +59,20 @@ press() {  # WINDOW KEY
         xdotool key --window "$1" "$2"
 }
 
+# wait_pid_window PID SECONDS: prints the id of a visible window of that process.
+wait_pid_window() {
+    local i id
+    for i in $(seq 1 $(($2 * 10))); do
+        id="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1 || true)"
+        if [[ -n $id ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 fail() {
     echo "demo: $*" >&2
     kill "$installer" 2>/dev/null || true
@@ -80,6 +94,20 @@ if kill -0 "$installer" 2>/dev/null; then
     fail "the installer did not close"
 fi
 wait "$installer" || fail "the installer exited with status $?"
+
+# The skinned message box in both of its modes; Escape answers each.
+"$ROOT/scripts/wine-run.sh" "$BUILD/dist/bin/zandor_messagebox_demo.exe" >"$out/messagebox.log" 2>&1 &
+boxes=$!
+for mode in confirm notice; do
+    win="$(wait_pid_window "$boxes" 30)" || fail "the $mode message box did not show"
+    shoot "$win" "messagebox-$mode"
+    press "$win" Escape
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --pid "$boxes" 2>/dev/null | grep -qx "$win" || break
+        sleep 0.1
+    done
+done
+wait "$boxes" || fail "the message box demo exited with status $?"
 
 report="http://127.0.0.1:$stats_port/report"
 python3 - "$report" "$out/report.html" <<'PY'
