@@ -88,7 +88,7 @@ configure() {  # DIR [cmake args...]
 build_dist() {
     configure "$BUILD/dist" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DZANDOR_TESTS=OFF "$@"
-    cmake --build "$BUILD/dist" --target ZandorSetup zandor_idle zandor_messagebox_demo -j "$JOBS"
+    cmake --build "$BUILD/dist" --target ZandorSetup zandor_idle zandor_messagebox_demo Viewdesk -j "$JOBS"
     mkdir -p "$ROOT/dist/x86-unicode"
     cp "$BUILD/dist/bin/ZandorSetup.dll" "$ROOT/dist/x86-unicode/ZandorSetup.dll"
 }

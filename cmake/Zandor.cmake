@@ -19,17 +19,16 @@ function(zandor_win32_libraries)
     endif()
 endfunction()
 
-# zandor_test(NAME n SOURCES a.cpp ... [NATIVE] [TARGET] [PLUGIN] [LIBRARIES l ...] [LOCK r])
+# zandor_test(NAME n SOURCES a.cpp ... [NATIVE] [TARGET] [PLUGIN] [LIBRARIES l ...] [LOCK r ...])
 #   NATIVE: a GoogleTest program of the native build, linked with zandor_core (sanitized).
 #   TARGET: a Windows GoogleTest program run under Wine, linked with zandor_core and the fake
 #           host, which loads the built ZandorSetup.dll beside it.
 #   PLUGIN: (with TARGET) white-box: the plug-in's objects are linked into the test itself.
-#   LOCK: a machine-wide thing the tests touch; ctest never runs two tests holding the same
-#         one at once. One name per test: discovered tests cannot carry a list of locks, so
-#         everything shared by the prefix (links, user data, the viewer broadcast) is
-#         "zandor_machine".
+#   LOCK: shared things the tests touch; ctest never runs two tests holding the same one at
+#         once. "zandor_machine": prefix-wide state (links, user data, the viewer broadcast);
+#         "zandor_display": windows on the shared display (real input, screen reading).
 function(zandor_test)
-    cmake_parse_arguments(T "NATIVE;TARGET;PLUGIN" "NAME;LOCK" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(T "NATIVE;TARGET;PLUGIN" "NAME" "SOURCES;LIBRARIES;LOCK" ${ARGN})
     if((T_NATIVE AND NOT ZANDOR_TARGET) OR (T_TARGET AND ZANDOR_TARGET))
         add_executable(${T_NAME} ${T_SOURCES})
         target_link_libraries(${T_NAME} PRIVATE zandor_core GTest::gtest_main ${T_LIBRARIES})
@@ -40,11 +39,16 @@ function(zandor_test)
                 target_link_libraries(${T_NAME} PRIVATE zandor_plugin)
             endif()
         endif()
-        set(properties TIMEOUT 120)
-        if(T_LOCK)
-            list(APPEND properties RESOURCE_LOCK ${T_LOCK})
-        endif()
         gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                             PROPERTIES ${properties})
+                             PROPERTIES TIMEOUT 120)
+        if(T_LOCK)
+            # The test list exists only when ctest runs, and a list value does not survive
+            # discovery's PROPERTIES, so the locks are set from an include file ctest reads after.
+            set(locks ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_locks.cmake)
+            file(WRITE ${locks} "if(DEFINED ${T_NAME}_TESTS)\n"
+                                "    set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES RESOURCE_LOCK \"${T_LOCK}\")\n"
+                                "endif()\n")
+            set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${locks})
+        endif()
     endif()
 endfunction()

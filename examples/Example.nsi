@@ -1,5 +1,7 @@
-; Example installer for the ZandorSetup plug-in.
-; Build: makensis -DPLUGIN_DIR=<folder with ZandorSetup.dll> -DOUTFILE=ZandorExample.exe Example.nsi
+; Example installer for the ZandorSetup plug-in: installs a small payload through the skinned
+; wizard (ShowInstall), or without any window when run silently (/S or "_SILENT" in its name).
+; Build: makensis -DPLUGIN_DIR=<folder with ZandorSetup.dll> -DVIEWER_EXE=<a Viewdesk.exe>
+;        [-DOFFER_FILE=<offer file URL or path>] -DOUTFILE=ZandorExample.exe Example.nsi
 Unicode true
 !ifndef PLUGIN_DIR
     !define PLUGIN_DIR "..\dist\x86-unicode"
@@ -7,22 +9,99 @@ Unicode true
 !ifndef OUTFILE
     !define OUTFILE "ZandorExample.exe"
 !endif
+!ifndef VIEWER_EXE
+    !error "VIEWER_EXE must name the stand-in viewer to install (the project builds Viewdesk.exe)"
+!endif
+!ifndef STEP_MS
+    !define STEP_MS 400     ; pause between payload steps, so that a person sees the bar move
+!endif
 !addplugindir /x86-unicode "${PLUGIN_DIR}"
 
 Name "Zandor"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES\Vesko软件\Zandor"
+; The wizard's folder rule: program folder, RozidUri, and the sub-folder given to ShowInstall.
+InstallDir "$PROGRAMFILES\RozidUri\2.0"
 RequestExecutionLevel admin
 ShowInstDetails show
-AutoCloseWindow false
+AutoCloseWindow true
 
-Page directory
 Page instfiles
 
-; The wizard's worker runs these through the slots stored in .onInit.
+Var WizardWindow   ; GetCallbackWnd: where the 2026 progress messages go
+Var Installed      ; "1" once OnSetup has copied the payload
+
+; One step of the payload: copies, then reports "done of total" both ways.
+!macro Step done total
+    Sleep ${STEP_MS}
+    System::Call 'user32::PostMessageW(p $WizardWindow, i 2026, i ${done}, i ${total})'
+!macroend
+
+; Runs on the wizard's worker (OnSetup slot), or in the section when silent.
 Function OnSetup
+    ZandorSetup::GetInstDir
+    Pop $0
+    StrCmp $0 "" +2 0          ; no wizard: keep InstallDir
+        StrCpy $INSTDIR $0
+    ZandorSetup::GetCallbackWnd
+    Pop $WizardWindow
+
+    SetOutPath "$INSTDIR"
+    File "payload\readme.txt"
+    !insertmacro Step 1 6
+    File "payload\license.txt"
+    !insertmacro Step 2 6
+    File "payload\Zandor.ini"
+    Push 50
+    ZandorSetup::SetProgress
+    Sleep ${STEP_MS}
+    File "/oname=Viewdesk.exe" "${VIEWER_EXE}"
+    !insertmacro Step 4 6
+    WriteUninstaller "$INSTDIR\Uninstall.exe"
+    !insertmacro Step 5 6
+    ; The shortcuts start the launcher, which sits in the parent of the install folder.
+    Push "$INSTDIR"
+    ZandorSetup::GetParentFolder
+    Pop $1
+    SetOutPath "$1"
+    File "/oname=Viewboot.exe" "${VIEWER_EXE}"
+
+    ; The offers the user chose: listed, not downloaded, by this example.
+    FileOpen $9 "$INSTDIR\offers.txt" w
+    ZandorSetup::GetCurrRecSoft
+    Pop $0
+    offer_loop:
+        StrCmp $0 "1" 0 offer_done
+        ZandorSetup::GetRecSoftUrl
+        Pop $2
+        ZandorSetup::GetRecSoftFileName
+        Pop $3
+        ZandorSetup::GetRecSoftMd5
+        Pop $4
+        FileWriteUTF16LE $9 "$3 $2 $4$\r$\n"
+        ZandorSetup::GoToNextRecSoft
+        Pop $0
+        Goto offer_loop
+    offer_done:
+    FileClose $9
+
+    Push 100
+    ZandorSetup::SetProgress
+    StrCpy $Installed "1"
+    ZandorSetup::InstallFinish
 FunctionEnd
+
+; Runs on the worker after OnSetup; the wizard may already show its finish page.
 Function OnSetupPost
+    ZandorSetup::GetInstDir
+    Pop $0
+    StrCmp $0 "" 0 +2
+        StrCpy $0 $INSTDIR
+    Push 2005
+    ZandorSetup::GetCheckValue
+    Pop $1
+    FileOpen $9 "$0\setup-post.txt" w
+    FileWriteUTF16LE $9 "desktop link chosen: $1$\r$\n"
+    FileClose $9
 FunctionEnd
 
 Function .onInit
@@ -34,9 +113,53 @@ Function .onInit
     GetFunctionAddress $0 OnSetupPost
     Push $0
     ZandorSetup::OnSetupPost
+
+    ZandorSetup::IsContainSilent
+    Pop $0
+    StrCmp $0 "1" 0 +2
+        SetSilent silent
+    IfSilent 0 +2
+        Return                      ; silent: the section installs, no window shows
+
+!ifdef OFFER_FILE
+    Push "${OFFER_FILE}"
+    ZandorSetup::SetRecSoftUrl
+!endif
+    Push "2.0"
+    ZandorSetup::ShowInstall        ; returns when the user leaves the wizard
+    SetErrorLevel 1                 ; the user left before installing
+    StrCmp $Installed "1" 0 +4
+        SetErrorLevel 0
+        Push "Zandor"
+        ZandorSetup::InstallEndUpload
+    Quit
 FunctionEnd
 
 Section "Zandor"
+    Call OnSetup
+    Call OnSetupPost
+    Push "$INSTDIR"
+    ZandorSetup::CreateStartMenuLinkEx
+    Push "$INSTDIR"
+    ZandorSetup::CreateDesktopLinkEx
+SectionEnd
+
+Section "Uninstall"
+    Delete "$INSTDIR\readme.txt"
+    Delete "$INSTDIR\license.txt"
+    Delete "$INSTDIR\Zandor.ini"
+    Delete "$INSTDIR\Viewdesk.exe"
+    Delete "$INSTDIR\offers.txt"
+    Delete "$INSTDIR\setup-post.txt"
+    Delete "$INSTDIR\Uninstall.exe"
+    Delete "$INSTDIR\..\Viewboot.exe"
+    RMDir "$INSTDIR"
+    ZandorSetup::Init
+    ZandorSetup::DeleteStartMenuLink
+SectionEnd
+
+; Shows the other utility exports on the silent path's details.
+Section "-Details"
     ZandorSetup::GetSrcSoftID
     Pop $0
     DetailPrint "Source software id: $0"
@@ -65,18 +188,9 @@ Section "Zandor"
     Pop $0
     DetailPrint "Launcher folder: $0"
 
-    SetOutPath "$INSTDIR"
-    FileOpen $1 "$INSTDIR\readme.txt" w
-    FileWrite $1 "Zandor"
-    FileClose $1
     Push "$INSTDIR\readme-copy.txt"   ; destination
     Push "$INSTDIR\readme.txt"        ; source, popped first
     ZandorSetup::CopyFileTo
-
-    Push "$INSTDIR"
-    ZandorSetup::CreateStartMenuLinkEx
-    Push "$INSTDIR"
-    ZandorSetup::CreateDesktopLinkEx
     DetailPrint "Shortcuts written for all users"
     ZandorSetup::SaveVipNum
 SectionEnd

@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
-# Builds the example installer, runs it under Wine as a person would (keys on the real
-# window), and saves a screenshot of every window state it shows under build/demo/.
+# Runs the example installer under Wine as a person would (real clicks and keys on its
+# windows), shows the message box in both modes, and saves a screenshot of every window
+# state under build/demo/, with the statistics report of the install.
 set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
 
 out="$BUILD/demo"
 rm -rf "$out" && mkdir -p "$out"
-makensis -V2 -DPLUGIN_DIR="$ROOT/dist/x86-unicode" -DOUTFILE="$out/ZandorExample.exe" \
-    "$ROOT/examples/Example.nsi" >"$out/makensis.log" 2>&1 || {
-    cat "$out/makensis.log"
-    exit 1
-}
 
 ZANDOR_IDLE_EXE="$BUILD/dist/bin/zandor_idle.exe" session_start
 echo "demo: display $DISPLAY"
@@ -26,32 +22,13 @@ fi
 stop_stats() { "$ROOT/tests/stats/server-fixture.sh" stop "$out" statserver; }
 trap 'stop_stats; session_stop' EXIT
 
-"$ROOT/scripts/wine-run.sh" "$out/ZandorExample.exe" >"$out/installer.log" 2>&1 &
-installer=$!
-shots=0
-
-# wait_window PATTERN SECONDS: prints the id of a visible window whose title matches.
-wait_window() {
-    local i id
-    for i in $(seq 1 $(($2 * 10))); do
-        id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
-        if [[ -n $id ]]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "demo: no window titled '$1' after $2 s" >&2
-    return 1
-}
-
 shoot() {  # WINDOW NAME
-    sleep 1  # let the page finish painting
+    sleep 1  # let the window finish painting
     shots=$((shots + 1))
     local file
     file="$(printf '%s/%02d-%s.png' "$out" "$shots" "$2")"
     import -window "$1" "$file"
-    echo "demo: saved $file ($(xdotool getwindowname "$1"))"
+    echo "demo: saved $file"
 }
 
 press() {  # WINDOW KEY
@@ -75,25 +52,19 @@ wait_pid_window() {
 
 fail() {
     echo "demo: $*" >&2
-    kill "$installer" 2>/dev/null || true
     exit 1
 }
 
-win="$(wait_window '^Zandor' 60)" || fail "the installer did not show a window"
-shoot "$win" folder-page
-press "$win" Return
-win="$(wait_window 'Completed' 60)" || fail "the install did not complete"
-shoot "$win" completed
-press "$win" Return
-
-for _ in $(seq 1 100); do
-    kill -0 "$installer" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$installer" 2>/dev/null; then
-    fail "the installer did not close"
-fi
-wait "$installer" || fail "the installer exited with status $?"
+shots=0
+# The example installer driven through its pages with real clicks (it saves each page), then
+# run silently; it checks the installed files and links from Linux.
+"$ROOT/tests/install/run-example-installer.sh" "$ROOT/dist/x86-unicode" "$BUILD/dist/bin/Viewdesk.exe" \
+    "$out/run" "$out" >"$out/installer.log" 2>&1 || {
+    tail -n 20 "$out/installer.log"
+    fail "the example installer run failed"
+}
+shots=$(find "$out" -maxdepth 1 -name '*.png' | wc -l)
+echo "demo: the example installed; $shots page screenshots"
 
 # The skinned message box in both of its modes; Escape answers each.
 "$ROOT/scripts/wine-run.sh" "$BUILD/dist/bin/zandor_messagebox_demo.exe" >"$out/messagebox.log" 2>&1 &

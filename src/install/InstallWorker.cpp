@@ -1,0 +1,39 @@
+#include "install/InstallWorker.h"
+
+#include <utility>
+
+namespace zandor {
+
+InstallWorker::~InstallWorker() {
+    WaitDispatchingSent();
+}
+
+bool InstallWorker::Start(std::function<void()> run) {
+    if (m_thread) return false;
+    m_run = std::move(run);
+    m_thread.reset(CreateThread(nullptr, 0, &InstallWorker::Routine, this, 0, nullptr));
+    return m_thread.valid();
+}
+
+DWORD WINAPI InstallWorker::Routine(void* self) {
+    try {
+        static_cast<InstallWorker*>(self)->m_run();
+    } catch (...) {
+        // Script code failed inside an export: the run ends as if the script had returned.
+    }
+    return 0;
+}
+
+void InstallWorker::WaitDispatchingSent() {
+    if (!m_thread) return;
+    HANDLE thread = m_thread.get();
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (woke != WAIT_OBJECT_0 + 1) break;  // ended, or the wait itself failed
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    m_thread.reset();
+}
+
+}  // namespace zandor

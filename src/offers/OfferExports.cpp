@@ -1,0 +1,91 @@
+// The offer exports: load the offer file, and walk the offers from the install worker.
+#include <windows.h>
+
+#include <memory>
+
+#include "frame/DebugOut.h"
+#include "frame/PluginApi.h"
+#include "frame/PluginState.h"
+#include "frame/RunExport.h"
+#include "frame/Stack.h"
+#include "frame/Text.h"
+#include "install/InputSetting.h"
+#include "offers/OfferFetch.h"
+#include "offers/OfferFile.h"
+#include "offers/RecSoftInfo.h"
+
+using namespace zandor;
+
+namespace {
+
+std::shared_ptr<const std::u16string> g_offerUrl;
+
+// The record at the current window's index; none without a window or a record there.
+std::optional<RecSoftInfo> CurrentOffer() {
+    CInputSetting* window = State().installWindow.load();
+    if (!window) return std::nullopt;
+    const int index = window->m_iCurrRecIndex.load();
+    RecSoftInfo info;
+    if (index >= REC_SOFT_NUMS || !recConfig().GetSoftInfo(index, info)) return std::nullopt;
+    return info;
+}
+
+void PushSelection(bool advance, const char16_t* name) {
+    CInputSetting* window = State().installWindow.load();
+    bool found = false;
+    if (window) {
+        if (advance) window->m_iCurrRecIndex.fetch_add(1);
+        found = window->SelectCurrRecSoft();
+    }
+    DebugLine(std::u16string(u"*******") + name + (found ? u" success****" : u" failed****"));
+    PushText(found ? u"1" : u"0");
+}
+
+}  // namespace
+
+ZANDOR_EXPORT(SetRecSoftUrl) {
+    RunExport([] {
+        auto location = std::make_shared<const std::u16string>(PopText<260>());
+        std::atomic_store(&g_offerUrl, std::shared_ptr<const std::u16string>(location));
+        const auto bytes = FetchOfferFile(*location);
+        std::vector<RecSoftInfo> records = bytes ? ParseOfferFile(*bytes) : std::vector<RecSoftInfo>();
+        DebugLine(u"offers loaded: " + ToDecimal(static_cast<int32_t>(records.size())));
+        recConfig().Replace(std::move(records));
+    });
+}
+
+ZANDOR_EXPORT(GetCurrRecSoft) {
+    RunExport([] { PushSelection(false, u"GetCurrRecSoft"); });
+}
+
+ZANDOR_EXPORT(GoToNextRecSoft) {
+    RunExport([] { PushSelection(true, u"GoToNextRecSoft"); });
+}
+
+ZANDOR_EXPORT(GetRecSoftUrl) {
+    RunExport([] {
+        const auto offer = CurrentOffer();
+        PushText(offer ? offer->url : std::u16string());
+    });
+}
+
+ZANDOR_EXPORT(GetRecSoftFileName) {
+    RunExport([] {
+        const auto offer = CurrentOffer();
+        PushText(offer ? offer->fileName : std::u16string());
+    });
+}
+
+ZANDOR_EXPORT(GetRecSoftMd5) {
+    RunExport([] {
+        const auto offer = CurrentOffer();
+        PushText(offer ? offer->expectedMd5 : std::u16string());
+    });
+}
+
+ZANDOR_EXPORT(GetNeedCalculateMd5) {
+    RunExport([] {
+        const auto offer = CurrentOffer();
+        PushText(!offer || offer->needCalculateMd5 ? u"1" : u"0");
+    });
+}

@@ -1,0 +1,187 @@
+#include "WizardSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/PluginState.h"
+#include "ui/ControlHost.h"
+#include "ui/Option.h"
+#include "ui/Progress.h"
+
+using namespace zandor::ui;
+
+namespace installtest {
+
+std::wstring W(std::u16string_view text) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+std::u16string U(std::wstring_view text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+namespace {
+
+LPARAM At(Point p) {
+    return MAKELPARAM(p.x, p.y);
+}
+
+Point Centre(const Rect& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(window) &&
+        lstrcmpW(name, L"VeskoImeMessageBox") == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool Driver::WaitForWindow() {
+    const bool up = WaitUntil(10000, [&] {
+        m_hwnd = zandor::State().installWindowHandle.load();
+        return m_hwnd && IsWindowVisible(m_hwnd);
+    });
+    if (up) Settle(100);
+    return up;
+}
+
+bool Driver::Visible(const char16_t* name) {
+    return Ask([&] {
+               CControl* c = m_wizard.FindControl(name);
+               return c && c->IsVisibleInTree();
+           })
+        .value_or(false);
+}
+
+bool Driver::Enabled(const char16_t* name) {
+    return Ask([&] {
+               CControl* c = m_wizard.FindControl(name);
+               return c && c->IsEnabled();
+           })
+        .value_or(false);
+}
+
+bool Driver::Selected(const char16_t* name) {
+    return Ask([&] {
+               auto* c = m_wizard.FindControl<COption>(name);
+               return c && c->IsSelected();
+           })
+        .value_or(false);
+}
+
+std::u16string Driver::Text(const char16_t* name) {
+    return Ask([&] {
+               CControl* c = m_wizard.FindControl(name);
+               return c ? c->GetText() : std::u16string(u"<none>");
+           })
+        .value_or(u"<gone>");
+}
+
+int Driver::Progress() {
+    return Ask([&] {
+               auto* c = m_wizard.FindControl<CProgress>(u"prgInstall");
+               return c ? c->GetValue() : -1;
+           })
+        .value_or(-2);
+}
+
+void Driver::SetText(const char16_t* name, const std::u16string& text) {
+    Ask([&] {
+        if (CControl* c = m_wizard.FindControl(name)) c->SetText(text);
+    });
+}
+
+void Driver::Click(const char16_t* name) {
+    const auto rect = Ask([&] {
+        CControl* c = m_wizard.FindControl(name);
+        return c ? c->GetPos() : Rect{};
+    });
+    ASSERT_TRUE(rect && !rect->Empty()) << "no control to click";
+    const Point p = Centre(*rect);
+    PostMessageW(m_hwnd, WM_MOUSEMOVE, 0, At(p));
+    PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(p));
+    PostMessageW(m_hwnd, WM_LBUTTONUP, 0, At(p));
+    Settle();
+}
+
+void Driver::Key(UINT message, WPARAM key, LPARAM lParam, HWND target) {
+    PostMessageW(target ? target : m_hwnd, message, key, lParam);
+}
+
+void Driver::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    PostMessageW(m_hwnd, message, wParam, lParam);
+}
+
+void Driver::Settle(int ms) {
+    // A sent task is served only after everything posted before it was taken from the queue.
+    Sleep(ms);
+    Ask([] {});
+}
+
+bool Driver::WaitEnded(DWORD ms) {
+    return WaitUntil(ms, [&] { return ended.load(); });
+}
+
+void RunWizardWith(TestWizard& wizard, const std::function<void(Driver&)>& drive) {
+    Driver driver(wizard, GetCurrentThreadId());
+    std::thread user([&] {
+        if (driver.WaitForWindow()) {
+            drive(driver);
+        } else {
+            ADD_FAILURE() << "the wizard did not show";
+        }
+        if (!driver.WaitEnded(3000)) {
+            ADD_FAILURE() << "the wizard was still open after the case";
+            wizard.m_iInstallState.store(CInputSetting::kFinished);
+            driver.Ask([] { PostQuitMessage(0); });
+        }
+    });
+    EXPECT_TRUE(wizard.RunWizard());
+    driver.ended.store(true);
+    user.join();
+}
+
+HWND WaitForMessageBox(DWORD ms) {
+    HWND box = nullptr;
+    WaitUntil(ms, [&] {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
+        return box != nullptr;
+    });
+    if (box) {
+        Sleep(100);
+        RunOnWindowThread(box, [] {});
+    }
+    return box;
+}
+
+void ClickInBox(HWND box, const char16_t* name) {
+    const auto rect = RunOnWindowThread(box, [&] {
+        CControlHost* host = CControlHost::ForWindow(box);
+        CControl* c = host ? host->FindControl(name) : nullptr;
+        return c && c->IsVisibleInTree() ? c->GetPos() : Rect{};
+    });
+    ASSERT_TRUE(rect && !rect->Empty()) << "no such button in the box";
+    const Point p = Centre(*rect);
+    PostMessageW(box, WM_MOUSEMOVE, 0, At(p));
+    PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, At(p));
+    PostMessageW(box, WM_LBUTTONUP, 0, At(p));
+}
+
+std::u16string BoxText(HWND box) {
+    return RunOnWindowThread(box, [&] {
+               CControlHost* host = CControlHost::ForWindow(box);
+               CControl* c = host ? host->FindControl(u"lbTipInfo") : nullptr;
+               return c ? c->GetText() : std::u16string();
+           })
+        .value_or(u"");
+}
+
+}  // namespace installtest

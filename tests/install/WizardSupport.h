@@ -1,0 +1,93 @@
+// Runs the install wizard on the test's thread while a driver thread acts as the user and the
+// fake host's runner plays the script on the wizard's worker.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "FakeHost.h"
+#include "install/InputSetting.h"
+#include "ui/WindowTask.h"
+
+namespace installtest {
+
+std::wstring W(std::u16string_view text);
+std::u16string U(std::wstring_view text);
+
+// The wizard with the system's side effects that a test cannot let happen recorded instead.
+class TestWizard : public CInputSetting {
+public:
+    using CInputSetting::CInputSetting;
+    std::vector<std::wstring> opened;  // licence pages
+    std::atomic<int> browsed{0};
+    std::optional<std::u16string> browseAnswer;
+
+protected:
+    void OpenUrl(const wchar_t* url) override { opened.push_back(url); }
+    std::optional<std::u16string> PickFolder() override {
+        ++browsed;
+        return browseAnswer;
+    }
+};
+
+// The user's side: everything it does goes through the window's queue or its thread.
+class Driver {
+public:
+    Driver(TestWizard& wizard, DWORD wizardThread) : m_wizard(wizard), m_thread(wizardThread) {}
+    HWND hwnd() const { return m_hwnd; }
+    TestWizard& wizard() { return m_wizard; }
+    bool WaitForWindow();
+
+    template <class Fn>
+    auto Ask(Fn fn) {
+        return zandor::ui::RunOnWindowThread(m_hwnd, std::move(fn));
+    }
+    int State() const { return m_wizard.m_iInstallState.load(); }
+    bool Visible(const char16_t* name);
+    bool Enabled(const char16_t* name);
+    bool Selected(const char16_t* name);
+    std::u16string Text(const char16_t* name);
+    int Progress();
+    void SetText(const char16_t* name, const std::u16string& text);
+    // A press and a release in the middle of the control, through the queue.
+    void Click(const char16_t* name);
+    void Key(UINT message, WPARAM key, LPARAM lParam = 0, HWND target = nullptr);
+    void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // Lets the window's thread work off what is queued.
+    void Settle(int ms = 150);
+    // Whether the wizard's loop still runs.
+    bool Running() const { return !ended.load(); }
+    bool WaitEnded(DWORD ms);
+    std::atomic<bool> ended{false};
+
+private:
+    TestWizard& m_wizard;
+    DWORD m_thread;
+    HWND m_hwnd = nullptr;
+};
+
+// Runs the wizard until it ends; `drive` runs meanwhile on its own thread. When `drive`
+// returns and the wizard still runs, it is ended, so a failing case cannot hang.
+void RunWizardWith(TestWizard& wizard, const std::function<void(Driver&)>& drive);
+
+// The message box that the wizard shows, when one shows within `ms`.
+HWND WaitForMessageBox(DWORD ms);
+void ClickInBox(HWND box, const char16_t* name);
+std::u16string BoxText(HWND box);
+
+template <class Ready>
+bool WaitUntil(DWORD ms, Ready ready) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        if (ready()) return true;
+        if (GetTickCount64() >= end) return false;
+        Sleep(20);
+    }
+}
+
+}  // namespace installtest
