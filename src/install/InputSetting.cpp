@@ -11,6 +11,7 @@
 #include "frame/Wide.h"
 #include "install/FolderRules.h"
 #include "install/InstallBuildSettings.h"
+#include "install/WizardKeys.h"
 #include "offers/OfferWalk.h"
 #include "offers/RecSoftInfo.h"
 #include "shell/Folders.h"
@@ -42,15 +43,6 @@ const NotifyRoute<CInputSetting> kRoutes[] = {
     {u"click", &CInputSetting::OnClick},
     {u"dropdown", &CInputSetting::OnDropDown},
 };
-
-bool IsKeyMessage(UINT message) {
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-           message == WM_SYSKEYUP;
-}
-
-bool IsCharMessage(UINT message) {
-    return message == WM_CHAR || message == WM_SYSCHAR;
-}
 
 // The default program folder: the one a 32-bit program is given, under WOW64 or not.
 std::u16string ProgramFolder() {
@@ -362,19 +354,13 @@ LRESULT CInputSetting::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM, 
     return 0;
 }
 
-bool CInputSetting::IsPathBoxFocused() const {
-    const auto* edit = FindControl<CEdit>(u"edtSetInstallPath");
-    return edit && edit->NativeWindow() && GetFocus() == edit->NativeWindow();
-}
-
 LRESULT CInputSetting::FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     const WORD code = LOWORD(wParam);
     if (IsKeyMessage(message) || IsCharMessage(message)) {
         // Escape passes untouched and unhandled, so it never reaches the close of the default.
         if (code == VK_ESCAPE) return 0;
         // Plain Space types into the path box; anywhere else it would click the focused button.
-        const bool typing = (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) &&
-                            IsPathBoxFocused();
+        const bool typing = IsTypingInto(FindControl<CEdit>(u"edtSetInstallPath"), message);
         const bool blocked = IsKeyMessage(message)
                                  ? code == VK_F4 || code == VK_TAB || (code == VK_SPACE && !typing)
                                  : code == u'\t' || (code == u' ' && !typing);

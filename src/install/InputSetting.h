@@ -75,7 +75,6 @@ protected:
 private:
     void FinishTick();
     void OnProgressMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    bool IsPathBoxFocused() const;
     bool IsSelected(std::u16string_view option) const;
 
     std::u16string m_strSubFolder;

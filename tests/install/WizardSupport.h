@@ -90,4 +90,47 @@ bool WaitUntil(DWORD ms, Ready ready) {
     }
 }
 
+// The test viewer of the shell tests, beside this program; it quits on the exit request.
+class Viewer {
+public:
+    explicit Viewer(const std::wstring& record) {
+        wchar_t exe[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::wstring path = exe;
+        path = path.substr(0, path.rfind(L'\\')) + L"\\Viewdesk.exe";
+        std::wstring line = L"\"" + path + L"\" " + record;
+        STARTUPINFOW startup{sizeof startup};
+        PROCESS_INFORMATION info{};
+        if (CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           nullptr, &startup, &info)) {
+            CloseHandle(info.hThread);
+            m_process = info.hProcess;
+        }
+        WaitUntil(5000,
+                  [&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    }
+    ~Viewer() {
+        if (!m_process) return;
+        if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) TerminateProcess(m_process, 9);
+        WaitForSingleObject(m_process, 5000);
+        CloseHandle(m_process);
+    }
+    bool started() const { return m_process != nullptr; }
+    bool Ended(DWORD ms) const { return WaitForSingleObject(m_process, ms) == WAIT_OBJECT_0; }
+
+private:
+    HANDLE m_process = nullptr;
+};
+
+inline std::string ReadAll(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    char bytes[4096];
+    DWORD read = 0;
+    ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+    CloseHandle(file);
+    return std::string(bytes, read);
+}
+
 }  // namespace installtest
