@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "shell/Unique.h"
+#include "frame/Unique.h"
 
 namespace zandor {
 

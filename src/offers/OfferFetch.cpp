@@ -11,7 +11,7 @@
 #include "frame/Unload.h"
 #include "frame/Wide.h"
 #include "offers/OfferFile.h"
-#include "shell/Unique.h"
+#include "frame/Unique.h"
 
 namespace zandor {
 namespace {

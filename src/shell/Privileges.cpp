@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/Unique.h"
+#include "frame/Unique.h"
 
 namespace zandor {
 namespace {

@@ -13,7 +13,7 @@
 #include "frame/Wide.h"
 #include "shell/Folders.h"
 #include "shell/PathRules.h"
-#include "shell/Unique.h"
+#include "frame/Unique.h"
 
 namespace zandor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <tlhelp32.h>
 
-#include "shell/Unique.h"
+#include "frame/Unique.h"
 
 namespace zandor {
 namespace {

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "ui/Geometry.h"
-#include "ui/Unique.h"
+#include "frame/Unique.h"
 
 namespace zandor::ui {
 

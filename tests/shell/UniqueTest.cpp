@@ -1,5 +1,5 @@
 // The handle owner, with a fake close function that records what it is given.
-#include "shell/Unique.h"
+#include "frame/Unique.h"
 
 #include <gtest/gtest.h>
 
