@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh [SECONDS]: builds the libFuzzer targets of fuzz/ natively (clang, ASan, UBSan)
-# and runs each for SECONDS (default 30), up to nproc/2 at a time (FUZZ_JOBS overrides). Each
+# and runs each for SECONDS (default 30), nproc/2 but at least 2 at a time (FUZZ_JOBS overrides:
+# each fuzzer is one thread, so two fit a two-core machine and halve the smoke run there). Each
 # target works on build/fuzz/corpus-work/NAME: the committed seeds plus what earlier runs found
 # (delete that folder to start over); fuzz/corpus and fuzz/regressions are only read. Logs and
 # findings stay under build/fuzz/logs and build/fuzz/artifacts. Prints one line per target;
@@ -19,6 +20,7 @@ if ! [[ "$DURATION" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 JOBS="${FUZZ_JOBS:-$(($(nproc) / 2))}"
+[[ -n "${FUZZ_JOBS:-}" ]] || ((JOBS >= 2)) || JOBS=2
 ((JOBS >= 1)) || JOBS=1
 
 mkdir -p "$LOGS" "$WORK" "$ARTIFACTS"
@@ -41,6 +43,15 @@ if ! build; then
     exit 1
 fi
 mapfile -t TARGETS <"$OUT/targets.txt"
+# FUZZ_SKIP: targets left out of this run (blank-separated), e.g. one whose known finding is
+# not fixed yet.
+if [[ -n "${FUZZ_SKIP:-}" ]]; then
+    kept=()
+    for name in "${TARGETS[@]}"; do
+        [[ " $FUZZ_SKIP " == *" $name "* ]] && echo "fuzz: $name skipped (FUZZ_SKIP)" || kept+=("$name")
+    done
+    TARGETS=("${kept[@]}")
+fi
 
 run_target() {  # NAME
     local name="$1"

@@ -31,6 +31,15 @@ public:
             result.error = m_error;
             return result;
         }
+        // A layout is one Window; anything after it would otherwise be dropped unread.
+        for (pugi::xml_node extra = doc.document_element().next_sibling(); extra;
+             extra = extra.next_sibling()) {
+            if (extra.type() == pugi::node_element) {
+                Fail(&extra, {}, "the layout must hold one Window element and nothing after it");
+                result.error = m_error;
+                return result;
+            }
+        }
         Layout layout;
         if (ReadWindow(doc.document_element(), layout)) {
             result.layout = std::move(layout);

@@ -129,6 +129,10 @@ TEST(LayoutReader, StructuralFaultsAreRefused) {
         {"Font among controls", Wrap("<Font name=\"F\" size=\"1\"/>"), 3},
         {"font without a face",
          "<Window size=\"1,1\">\n<Font size=\"12\"/><VerticalLayout/></Window>", 2},
+        // Found by fuzzing: whatever followed the Window was silently dropped.
+        {"element after the Window",
+         "<Window size=\"1,1\"><VerticalLayout/></Window>\n<Slider/>", 2},
+        {"second Window", "<Window size=\"1,1\"><VerticalLayout/></Window>\n<Window size=\"x\"/>", 2},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.fault);
