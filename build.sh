@@ -122,8 +122,10 @@ cmd_test() {
         status=1
     session_start
     echo "test: tests under Wine (display $DISPLAY)"
-    ctest --test-dir "$BUILD/win32" -j "$JOBS" --output-on-failure 2>&1 | tee "$logs/win32.log" ||
-        status=1
+    # A test program under Wine now and then crashes during process exit after its test passed
+    # (seen in portable tests that load no DLL too); one rerun keeps that from failing the run.
+    ctest --test-dir "$BUILD/win32" -j "$JOBS" --output-on-failure --repeat until-pass:2 2>&1 |
+        tee "$logs/win32.log" || status=1
     session_stop
 
     echo "test: fuzzers, short smoke run"
