@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
+
+#include <zlib.h>
 
 // stb_image's error text is a global; without it decoding shares no state between threads.
 #define STB_IMAGE_IMPLEMENTATION
@@ -27,19 +30,64 @@ struct StbiPixels {
     ~StbiPixels() { stbi_image_free(p); }
 };
 
+uint32_t Load32Be(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+void Store32Be(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+
+struct ChunkWalk {
+    bool fits = false;
+    int colorType = -1;
+    bool hasTrns = false;
+    size_t plteAt = 0;  // offset of the PLTE chunk, 0 when there is none
+    uint32_t plteLength = 0;
+};
+
 // Every chunk must lie inside the file: stb_image would first grow its buffer to whatever
-// size a chunk claims.
-bool ChunksFit(const uint8_t* data, size_t size) {
+// size a chunk claims. The walk also notes what stb_image's own header look misses.
+ChunkWalk WalkChunks(const uint8_t* data, size_t size) {
+    ChunkWalk walk;
     size_t at = 8;  // the signature
     while (at < size) {
-        if (size - at < 12) return false;
-        const uint32_t length = static_cast<uint32_t>(data[at]) << 24 | data[at + 1] << 16 |
-                                data[at + 2] << 8 | data[at + 3];
-        if (length > size - at - 12) return false;
-        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        if (size - at < 12) return walk;
+        const uint32_t length = Load32Be(data + at);
+        if (length > size - at - 12) return walk;
+        const uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) walk.colorType = data[at + 8 + 9];
+        if (std::memcmp(type, "tRNS", 4) == 0) walk.hasTrns = true;
+        if (std::memcmp(type, "PLTE", 4) == 0 && walk.plteAt == 0) {
+            walk.plteAt = at;
+            walk.plteLength = length;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            walk.fits = true;
+            return walk;
+        }
         at += 12 + static_cast<size_t>(length);
     }
-    return false;
+    return walk;
+}
+
+// stb_image leaves palette entries past PLTE undefined; a copy with a full 256-entry PLTE
+// (the missing ones opaque black) makes every index decode to a defined colour.
+std::vector<uint8_t> WithFullPalette(const uint8_t* data, size_t size, const ChunkWalk& walk) {
+    const size_t dataEnd = walk.plteAt + 8 + walk.plteLength;
+    const uint32_t fullLength = 256 * 3;
+    std::vector<uint8_t> out(data, data + dataEnd);
+    out.resize(dataEnd + (fullLength - walk.plteLength), 0);
+    Store32Be(out.data() + walk.plteAt, fullLength);
+    const uLong crc = crc32(0L, out.data() + walk.plteAt + 4, 4 + fullLength);
+    out.resize(out.size() + 4);
+    Store32Be(out.data() + out.size() - 4, static_cast<uint32_t>(crc));
+    out.insert(out.end(), data + dataEnd + 4, data + size);  // the chunks after PLTE
+    return out;
 }
 
 uint32_t Premultiply(const stbi_uc* rgba) {
@@ -58,7 +106,8 @@ std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* e
     const int length = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
     // The header alone first, so that a huge claimed size is refused before any allocation.
-    if (size < 8 || !ChunksFit(data, size) || !stbi_info_from_memory(data, length, &w, &h, &channels)) {
+    const ChunkWalk walk = size >= 8 ? WalkChunks(data, size) : ChunkWalk{};
+    if (!walk.fits || !stbi_info_from_memory(data, length, &w, &h, &channels)) {
         Fail(error, "not a PNG image");
         return std::nullopt;
     }
@@ -67,8 +116,15 @@ std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* e
         Fail(error, "image is larger than 4096 pixels a side or 8 megapixels");
         return std::nullopt;
     }
+    std::vector<uint8_t> padded;
+    if (walk.colorType == 3 && walk.plteAt != 0 && walk.plteLength % 3 == 0 &&
+        walk.plteLength < 256 * 3) {
+        padded = WithFullPalette(data, size, walk);
+    }
+    const uint8_t* input = padded.empty() ? data : padded.data();
+    const int inputLength = padded.empty() ? length : static_cast<int>(padded.size());
     int dw = 0, dh = 0, dc = 0;
-    StbiPixels rgba{stbi_load_from_memory(data, length, &dw, &dh, &dc, 4)};
+    StbiPixels rgba{stbi_load_from_memory(input, inputLength, &dw, &dh, &dc, 4)};
     if (!rgba.p || dw != w || dh != h) {
         Fail(error, "damaged PNG image");
         return std::nullopt;
@@ -76,7 +132,9 @@ std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* e
     Pixmap out;
     out.width = w;
     out.height = h;
-    out.hasAlpha = channels == 2 || channels == 4;
+    // A tRNS colour key makes a grey or RGB image transparent too; stb_image's header look
+    // stops before it.
+    out.hasAlpha = channels == 2 || channels == 4 || walk.hasTrns;
     out.pixels.resize(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = Premultiply(rgba.p + i * 4);
     return out;
