@@ -4,11 +4,10 @@
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <memory>
 
 #include "frame/Text.h"
-#include "frame/Unload.h"
+#include "stats/CurlGlobal.h"
 #include "frame/Wide.h"
 #include "offers/OfferFile.h"
 #include "frame/Unique.h"
@@ -17,21 +16,6 @@ namespace zandor {
 namespace {
 
 using UniqueFile = Unique<HANDLE, CloseHandle, InvalidIsMinusOne>;
-
-std::atomic<bool> g_curlReady{false};
-
-void CleanupCurl() noexcept {
-    if (g_curlReady.exchange(false)) curl_global_cleanup();
-}
-
-// libcurl counts its inits: this one is paired with its own cleanup at unload.
-bool PrepareCurl() {
-    if (g_curlReady.load()) return true;
-    if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) return false;
-    g_curlReady.store(true);
-    OnPluginUnload(&CleanupCurl);
-    return true;
-}
 
 struct EasyCleanup {
     void operator()(CURL* easy) const noexcept { curl_easy_cleanup(easy); }

@@ -2,15 +2,14 @@
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <exception>
 
 #include "frame/DebugOut.h"
 #include "frame/Stack.h"
 #include "frame/Text.h"
-#include "frame/Unload.h"
 #include "frame/Wide.h"
 #include "stats/AnsiText.h"
+#include "stats/CurlGlobal.h"
 #include "stats/KeyReply.h"
 #include "stats/MachineIdentity.h"
 #include "stats/StatsSettings.h"
@@ -18,21 +17,6 @@
 
 namespace zandor {
 namespace {
-
-// Initialised once, not per upload: libcurl counts its inits, and the host unloads us only once.
-std::atomic<bool> g_curlReady{false};
-
-void CleanupCurl() noexcept {
-    if (g_curlReady.exchange(false)) curl_global_cleanup();
-}
-
-bool PrepareCurl() {
-    if (g_curlReady.load()) return true;
-    if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) return false;
-    g_curlReady.store(true);
-    OnPluginUnload(&CleanupCurl);
-    return true;
-}
 
 bool PostUrl(TCurl& curl, const std::string& ansiUrl) {
     const std::u16string url = FromAnsi(ansiUrl);
