@@ -11,7 +11,6 @@
 #include "frame/Wide.h"
 #include "install/FolderRules.h"
 #include "install/InstallBuildSettings.h"
-#include "install/WizardKeys.h"
 #include "offers/OfferWalk.h"
 #include "offers/RecSoftInfo.h"
 #include "shell/Folders.h"
@@ -24,6 +23,8 @@
 #include "ui/MessageLoop.h"
 #include "ui/Option.h"
 #include "ui/Progress.h"
+#include "ui/WizardKeys.h"
+#include "ui/WizardRun.h"
 
 using namespace zandor;
 using namespace zandor::ui;
@@ -94,35 +95,15 @@ bool CInputSetting::RunWizard() {
     CInputSetting* none = nullptr;
     if (!state.installWindow.compare_exchange_strong(none, this)) return false;
     SetInstallFolderReader(&ReadFolderForLinks);
-    HWND window = Create(nullptr, WIZARD_TITLE, WIZARD_STYLE);
-    if (!window) {
-        state.installWindow.store(nullptr);
-        return false;
-    }
-    state.installWindowHandle.store(window);
-    SetIcon(kWindowIconId);
-    CenterWindow();
-    ShowWindow(true, true);
-    SetForegroundWindow(window);
-    ::SetFocus(window);
-
-    RunMessageLoop();
-
-    m_bLoopEnded = true;
-    ::ShowWindow(window, SW_HIDE);
-    m_hInstallThread.WaitDispatchingSent();
-    // What the worker posted after the loop would reach a later window with this handle.
-    MSG msg;
-    while (PeekMessageW(&msg, window, MSG_PROGRESS, MSG_PROGRESS_OF, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-    }
-    state.installWindowHandle.store(nullptr);
+    const bool ran = RunWizardWindow(
+        *this, {WIZARD_TITLE, WIZARD_STYLE, MSG_PROGRESS, MSG_PROGRESS_OF}, m_hInstallThread,
+        m_bLoopEnded, [&](HWND window) { state.installWindowHandle.store(window); },
+        [&] {
+            state.installWindowHandle.store(nullptr);
+            state.installWindow.store(nullptr);
+        });
     state.installWindow.store(nullptr);
-    DestroyWindow(window);
-    return true;
+    return ran;
 }
 
 void CInputSetting::OnBuilt() {

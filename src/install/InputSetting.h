@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "install/InstallWorker.h"
+#include "ui/WizardWorker.h"
 #include "ui/WindowImplBase.h"
 
 class CInputSetting : public zandor::ui::WindowImplBase {
@@ -82,5 +82,5 @@ private:
     bool m_bLinksWritten = false;
     bool m_bLoopEnded = false;
     ULONGLONG m_nextTickAt = 0;  // when the timer is due; 0 while it does not run
-    zandor::InstallWorker m_hInstallThread;
+    zandor::ui::WizardWorker m_hInstallThread;
 };

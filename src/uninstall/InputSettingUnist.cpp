@@ -3,7 +3,6 @@
 #include "frame/PluginState.h"
 #include "frame/ScriptCallback.h"
 #include "install/UninstallOption.h"
-#include "install/WizardKeys.h"
 #include "shell/Shortcuts.h"
 #include "shell/Viewer.h"
 #include "ui/CommMessageBox.h"
@@ -11,6 +10,8 @@
 #include "ui/MessageLoop.h"
 #include "ui/Option.h"
 #include "ui/Progress.h"
+#include "ui/WizardKeys.h"
+#include "ui/WizardRun.h"
 
 using namespace zandor;
 using namespace zandor::ui;
@@ -48,32 +49,16 @@ bool CInputSettingUnist::RunWizard() {
     CInputSettingUnist* none = nullptr;
     if (!state.uninstallWindow.compare_exchange_strong(none, this)) return false;
     SetUninstallOptionReader(&ReadOption);
-    HWND window = Create(nullptr, WIZARD_TITLE, WIZARD_STYLE);
-    if (!window) {
-        state.uninstallWindow.store(nullptr);
-        return false;
-    }
-    m_hWindow.store(window);
-    SetIcon(kWindowIconId);
-    CenterWindow();
-    ShowWindow(true, true);
-    SetForegroundWindow(window);
-    ::SetFocus(window);
-
-    RunMessageLoop();
-
-    m_bLoopEnded = true;
-    ::ShowWindow(window, SW_HIDE);
-    // The worker still deletes the desktop link after the script function; its sends are served.
-    m_hUninstallThread.WaitDispatchingSent();
-    // What the worker posted after the loop would reach a later window with this handle.
-    MSG msg;
-    while (PeekMessageW(&msg, window, MSG_PROGRESS, MSG_PROGRESS, PM_REMOVE)) {
-    }
+    // The worker still deletes the desktop link after the script function: the run waits.
+    const bool ran = RunWizardWindow(
+        *this, {WIZARD_TITLE, WIZARD_STYLE, MSG_PROGRESS, MSG_PROGRESS}, m_hUninstallThread,
+        m_bLoopEnded, [&](HWND window) { m_hWindow.store(window); },
+        [&] {
+            state.uninstallWindow.store(nullptr);
+            m_hWindow.store(nullptr);
+        });
     state.uninstallWindow.store(nullptr);
-    m_hWindow.store(nullptr);
-    DestroyWindow(window);
-    return true;
+    return ran;
 }
 
 void CInputSettingUnist::OnBuilt() {

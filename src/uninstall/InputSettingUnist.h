@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "install/InstallWorker.h"
+#include "ui/WizardWorker.h"
 #include "ui/WindowImplBase.h"
 #include "uninstall/ReasonMask.h"
 
@@ -70,5 +70,5 @@ private:
     std::atomic<HWND> m_hWindow{nullptr};
     bool m_bLoopEnded = false;
     ULONGLONG m_nextTickAt = 0;  // when the timer is due; 0 while it does not run
-    zandor::InstallWorker m_hUninstallThread;
+    zandor::ui::WizardWorker m_hUninstallThread;
 };

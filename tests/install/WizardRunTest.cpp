@@ -300,7 +300,9 @@ TEST_F(Wizard, WithoutAWindowTheExportsPopAndAnswerEmpty) {
         host.Push(u"below");
         if (c.push) host.Push(c.push);
         host.Call(c.fn);
-        if (c.want) EXPECT_EQ(host.Pop(), std::u16string(c.want));
+        if (c.want) {
+            EXPECT_EQ(host.Pop(), std::u16string(c.want));
+        }
         EXPECT_EQ(host.Entries(), std::vector<std::u16string>{u"below"});
     }
 }

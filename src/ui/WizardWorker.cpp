@@ -1,30 +1,30 @@
-#include "install/InstallWorker.h"
+#include "ui/WizardWorker.h"
 
 #include <utility>
 
-namespace zandor {
+namespace zandor::ui {
 
-InstallWorker::~InstallWorker() {
+WizardWorker::~WizardWorker() {
     WaitDispatchingSent();
 }
 
-bool InstallWorker::Start(std::function<void()> run) {
+bool WizardWorker::Start(std::function<void()> run) {
     if (m_thread) return false;
     m_run = std::move(run);
-    m_thread.reset(CreateThread(nullptr, 0, &InstallWorker::Routine, this, 0, nullptr));
+    m_thread.reset(CreateThread(nullptr, 0, &WizardWorker::Routine, this, 0, nullptr));
     return m_thread.valid();
 }
 
-DWORD WINAPI InstallWorker::Routine(void* self) {
+DWORD WINAPI WizardWorker::Routine(void* self) {
     try {
-        static_cast<InstallWorker*>(self)->m_run();
+        static_cast<WizardWorker*>(self)->m_run();
     } catch (...) {
         // Script code failed inside an export: the run ends as if the script had returned.
     }
     return 0;
 }
 
-void InstallWorker::WaitDispatchingSent() {
+void WizardWorker::WaitDispatchingSent() {
     if (!m_thread) return;
     HANDLE thread = m_thread.get();
     for (;;) {
@@ -36,4 +36,4 @@ void InstallWorker::WaitDispatchingSent() {
     m_thread.reset();
 }
 
-}  // namespace zandor
+}  // namespace zandor::ui

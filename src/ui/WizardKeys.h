@@ -5,7 +5,7 @@
 
 #include "ui/Edit.h"
 
-namespace zandor {
+namespace zandor::ui {
 
 inline bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
@@ -17,9 +17,9 @@ inline bool IsCharMessage(UINT message) {
 }
 
 // Plain keys and characters that type into `edit` while its native window has the focus.
-inline bool IsTypingInto(const ui::CEdit* edit, UINT message) {
+inline bool IsTypingInto(const CEdit* edit, UINT message) {
     return (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) && edit &&
            edit->NativeWindow() && GetFocus() == edit->NativeWindow();
 }
 
-}  // namespace zandor
+}  // namespace zandor::ui

@@ -1,4 +1,4 @@
-// The install run's thread, owned like a handle: whoever holds it waits for it before going.
+// A wizard run's worker thread, owned like a handle: whoever holds it waits for it before going.
 #pragma once
 
 #include <windows.h>
@@ -7,14 +7,14 @@
 
 #include "frame/Unique.h"
 
-namespace zandor {
+namespace zandor::ui {
 
-class InstallWorker {
+class WizardWorker {
 public:
-    InstallWorker() = default;
-    ~InstallWorker();
-    InstallWorker(const InstallWorker&) = delete;
-    InstallWorker& operator=(const InstallWorker&) = delete;
+    WizardWorker() = default;
+    ~WizardWorker();
+    WizardWorker(const WizardWorker&) = delete;
+    WizardWorker& operator=(const WizardWorker&) = delete;
 
     // False, and nothing runs, when the system refuses a thread or one was started before.
     bool Start(std::function<void()> run);
@@ -30,4 +30,4 @@ private:
     Unique<HANDLE, CloseHandle> m_thread;
 };
 
-}  // namespace zandor
+}  // namespace zandor::ui
