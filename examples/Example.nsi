@@ -1,5 +1,6 @@
 ; Example installer for the ZandorSetup plug-in: installs a small payload through the skinned
-; wizard (ShowInstall), or without any window when run silently (/S or "_SILENT" in its name).
+; wizard (ShowInstall), or without any window when run silently (/S or "_SILENT" in its name);
+; its uninstaller removes it through the uninstall wizard (ShowUnInstall), or silently with /S.
 ; Build: makensis -DPLUGIN_DIR=<folder with ZandorSetup.dll> -DVIEWER_EXE=<a Viewdesk.exe>
 ;        [-DOFFER_FILE=<offer file URL or path>] -DOUTFILE=ZandorExample.exe Example.nsi
 Unicode true
@@ -102,6 +103,10 @@ Function OnSetupPost
     FileOpen $9 "$0\setup-post.txt" w
     FileWriteUTF16LE $9 "desktop link chosen: $1$\r$\n"
     FileClose $9
+    ; The uninstall report tells how long the product stayed.
+    ZandorSetup::GetInstallTime
+    Pop $2
+    WriteRegStr HKLM "SOFTWARE\Harrowfield\Roziduri" "InstallTime" "$2"
 FunctionEnd
 
 Function .onInit
@@ -144,18 +149,78 @@ Section "Zandor"
     ZandorSetup::CreateDesktopLinkEx
 SectionEnd
 
-Section "Uninstall"
+; --- the uninstaller ---------------------------------------------------------------------
+
+Var Uninstalled    ; "1" once un.OnUninstall has removed the payload
+
+!macro UnStep percent
+    Sleep ${STEP_MS}
+    Push ${percent}
+    ZandorSetup::SetUninstProgress
+!macroend
+
+; Runs on the uninstall wizard's worker (OnUninstall slot), or in the section when silent.
+Function un.OnUninstall
+    ; The survey is read while the wizard is still open; afterwards it answers "0" and "".
+    ZandorSetup::GetUnInstallReasonNo
+    Pop $0
+    ZandorSetup::GetUnInstallReasonOthers
+    Pop $1
+    ZandorSetup::GetUserTempPath
+    Pop $2
+    StrCmp $2 "" reasons_done
+        CreateDirectory "$2\UninstallLog"
+        FileOpen $9 "$2\UninstallLog\reasons.txt" w
+        FileWriteUTF16LE /BOM $9 "mask=$0$\r$\n"
+        FileWriteUTF16LE $9 "comment=$1$\r$\n"
+        FileClose $9
+    reasons_done:
+
     Delete "$INSTDIR\readme.txt"
+    Delete "$INSTDIR\readme-copy.txt"
+    !insertmacro UnStep 20
     Delete "$INSTDIR\license.txt"
     Delete "$INSTDIR\Zandor.ini"
+    !insertmacro UnStep 40
     Delete "$INSTDIR\Viewdesk.exe"
     Delete "$INSTDIR\offers.txt"
     Delete "$INSTDIR\setup-post.txt"
+    !insertmacro UnStep 60
     Delete "$INSTDIR\Uninstall.exe"
     Delete "$INSTDIR\..\Viewboot.exe"
     RMDir "$INSTDIR"
+    RMDir "$INSTDIR\.."
+    !insertmacro UnStep 80
+    ZandorSetup::DeleteStartMenuLink   ; the wizard's worker also removes the desktop link
+    !insertmacro UnStep 100
+    StrCpy $Uninstalled "1"
+    ZandorSetup::UninstallFinish
+FunctionEnd
+
+Function un.onInit
     ZandorSetup::Init
-    ZandorSetup::DeleteStartMenuLink
+    GetFunctionAddress $0 un.OnUninstall
+    Push $0
+    ZandorSetup::OnUninstall
+    IfSilent 0 +2
+        Return                      ; silent: the section uninstalls, no window shows
+
+    ZandorSetup::ShowUnInstall      ; returns when the wizard and its worker have ended
+    SetErrorLevel 1                 ; the user left before uninstalling
+    StrCmp $Uninstalled "1" 0 left
+        SetErrorLevel 0
+        Push "Zandor"
+        ZandorSetup::UninstallEndUpload
+        DeleteRegKey HKLM "SOFTWARE\Harrowfield\Roziduri"
+    left:
+    Quit
+FunctionEnd
+
+Section "Uninstall"
+    Call un.OnUninstall
+    Push "Zandor"
+    ZandorSetup::UninstallEndUpload
+    DeleteRegKey HKLM "SOFTWARE\Harrowfield\Roziduri"
 SectionEnd
 
 ; Shows the other utility exports on the silent path's details.

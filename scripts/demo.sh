@@ -56,15 +56,15 @@ fail() {
 }
 
 shots=0
-# The example installer driven through its pages with real clicks (it saves each page), then
-# run silently; it checks the installed files and links from Linux.
+# The example installer and its uninstaller driven through their pages with real clicks and
+# keys (each page is saved), then run silently; the files and links are checked from Linux.
 "$ROOT/tests/install/run-example-installer.sh" "$ROOT/dist/x86-unicode" "$BUILD/dist/bin/Viewdesk.exe" \
     "$out/run" "$out" >"$out/installer.log" 2>&1 || {
     tail -n 20 "$out/installer.log"
     fail "the example installer run failed"
 }
 shots=$(find "$out" -maxdepth 1 -name '*.png' | wc -l)
-echo "demo: the example installed; $shots page screenshots"
+echo "demo: the example installed and uninstalled; $shots page screenshots"
 
 # The skinned message box in both of its modes; Escape answers each.
 "$ROOT/scripts/wine-run.sh" "$BUILD/dist/bin/zandor_messagebox_demo.exe" >"$out/messagebox.log" 2>&1 &
