@@ -2,7 +2,8 @@
 ; wizard (ShowInstall), or without any window when run silently (/S or "_SILENT" in its name);
 ; its uninstaller removes it through the uninstall wizard (ShowUnInstall), or silently with /S.
 ; Build: makensis -DPLUGIN_DIR=<folder with ZandorSetup.dll> -DVIEWER_EXE=<a Viewdesk.exe>
-;        [-DOFFER_FILE=<offer file URL or path>] -DOUTFILE=ZandorExample.exe Example.nsi
+;        [-DOFFER_FILE=<offer file URL or path>] [-DSTATS_SOFT=<product text>] [-DSTEP_MS=<ms>]
+;        -DOUTFILE=ZandorExample.exe Example.nsi
 Unicode true
 !ifndef PLUGIN_DIR
     !define PLUGIN_DIR "..\dist\x86-unicode"
@@ -12,6 +13,9 @@ Unicode true
 !endif
 !ifndef VIEWER_EXE
     !error "VIEWER_EXE must name the stand-in viewer to install (the project builds Viewdesk.exe)"
+!endif
+!ifndef STATS_SOFT
+    !define STATS_SOFT "Zandor"     ; the product as the statistics server counts it
 !endif
 !ifndef STEP_MS
     !define STEP_MS 400     ; pause between payload steps, so that a person sees the bar move
@@ -41,8 +45,9 @@ Var Installed      ; "1" once OnSetup has copied the payload
 Function OnSetup
     ZandorSetup::GetInstDir
     Pop $0
-    StrCmp $0 "" +2 0          ; no wizard: keep InstallDir
+    StrCmp $0 "" no_wizard     ; no wizard: keep InstallDir
         StrCpy $INSTDIR $0
+    no_wizard:
     ZandorSetup::GetCallbackWnd
     Pop $WizardWindow
 
@@ -78,7 +83,9 @@ Function OnSetup
         Pop $3
         ZandorSetup::GetRecSoftMd5
         Pop $4
-        FileWriteUTF16LE $9 "$3 $2 $4$\r$\n"
+        ZandorSetup::GetNeedCalculateMd5
+        Pop $5
+        FileWriteUTF16LE $9 "$3 $2 $4 check-md5=$5$\r$\n"
         ZandorSetup::GoToNextRecSoft
         Pop $0
         Goto offer_loop
@@ -95,8 +102,9 @@ FunctionEnd
 Function OnSetupPost
     ZandorSetup::GetInstDir
     Pop $0
-    StrCmp $0 "" 0 +2
+    StrCmp $0 "" 0 has_folder
         StrCpy $0 $INSTDIR
+    has_folder:
     Push 2005
     ZandorSetup::GetCheckValue
     Pop $1
@@ -109,9 +117,45 @@ Function OnSetupPost
     WriteRegStr HKLM "SOFTWARE\Harrowfield\Roziduri" "InstallTime" "$2"
 FunctionEnd
 
+Var Updating       ; the install time of an earlier install, "" when there is none
+
+; Reports the finished install, or update, to the statistics server (ZANDOR_STATS_URL of the
+; build), then notes the disk id the report found.
+Function ReportInstall
+    StrCmp $Updating "" 0 update
+        Push "${STATS_SOFT}"
+        ZandorSetup::InstallEndUpload
+        Goto reported
+    update:
+        Push "${STATS_SOFT}"
+        ZandorSetup::UpdateEndUpload
+    reported:
+    ZandorSetup::GetMacId
+    Pop $0
+    FileOpen $9 "$INSTDIR\upload.txt" w
+    FileWriteUTF16LE $9 "update: $Updating$\r$\ndisk id: $0$\r$\n"
+    FileClose $9
+FunctionEnd
+
+; Stored for the repair and offer-install flows of a full product; no wizard of this example
+; runs them.
+Function OnRepair
+FunctionEnd
+Function OnInstallRecSoft
+FunctionEnd
+
 Function .onInit
     ZandorSetup::Init
     ZandorSetup::IsAdminEx          ; a non-administrator is told so and the installer ends
+    ReadRegStr $Updating HKLM "SOFTWARE\Harrowfield\Roziduri" "InstallTime"
+    Push 0                          ; left-to-right layouts
+    ZandorSetup::?SetRTL@@YAXPAUHWND__@@HPA_WPAPAUstack_t@@PAUextra_parameters@@@Z
+    GetFunctionAddress $0 OnRepair
+    Push $0
+    ZandorSetup::OnRepair
+    GetFunctionAddress $0 OnInstallRecSoft
+    Push $0
+    ZandorSetup::OnInstallRecSoft
     GetFunctionAddress $0 OnSetup
     Push $0
     ZandorSetup::OnSetup
@@ -123,8 +167,9 @@ Function .onInit
     Pop $0
     StrCmp $0 "1" 0 +2
         SetSilent silent
-    IfSilent 0 +2
+    IfSilent 0 wizard
         Return                      ; silent: the section installs, no window shows
+    wizard:
 
 !ifdef OFFER_FILE
     Push "${OFFER_FILE}"
@@ -133,10 +178,10 @@ Function .onInit
     Push "2.0"
     ZandorSetup::ShowInstall        ; returns when the user leaves the wizard
     SetErrorLevel 1                 ; the user left before installing
-    StrCmp $Installed "1" 0 +4
+    StrCmp $Installed "1" 0 left
         SetErrorLevel 0
-        Push "Zandor"
-        ZandorSetup::InstallEndUpload
+        Call ReportInstall
+    left:
     Quit
 FunctionEnd
 
@@ -182,9 +227,13 @@ Function un.OnUninstall
     Delete "$INSTDIR\license.txt"
     Delete "$INSTDIR\Zandor.ini"
     !insertmacro UnStep 40
+    ZandorSetup::CloseAllExistPic      ; running viewers are asked to quit, so it can go
     Delete "$INSTDIR\Viewdesk.exe"
     Delete "$INSTDIR\offers.txt"
     Delete "$INSTDIR\setup-post.txt"
+    Delete "$INSTDIR\exports.txt"
+    Delete "$INSTDIR\upload.txt"
+    Delete "$INSTDIR\core*.tmp"
     !insertmacro UnStep 60
     Delete "$INSTDIR\Uninstall.exe"
     Delete "$INSTDIR\..\Viewboot.exe"
@@ -202,14 +251,15 @@ Function un.onInit
     GetFunctionAddress $0 un.OnUninstall
     Push $0
     ZandorSetup::OnUninstall
-    IfSilent 0 +2
+    IfSilent 0 wizard
         Return                      ; silent: the section uninstalls, no window shows
+    wizard:
 
     ZandorSetup::ShowUnInstall      ; returns when the wizard and its worker have ended
     SetErrorLevel 1                 ; the user left before uninstalling
     StrCmp $Uninstalled "1" 0 left
         SetErrorLevel 0
-        Push "Zandor"
+        Push "${STATS_SOFT}"
         ZandorSetup::UninstallEndUpload
         DeleteRegKey HKLM "SOFTWARE\Harrowfield\Roziduri"
     left:
@@ -218,50 +268,73 @@ FunctionEnd
 
 Section "Uninstall"
     Call un.OnUninstall
-    Push "Zandor"
+    Push "${STATS_SOFT}"
     ZandorSetup::UninstallEndUpload
     DeleteRegKey HKLM "SOFTWARE\Harrowfield\Roziduri"
 SectionEnd
 
-; Shows the other utility exports on the silent path's details.
+; The other utility exports, on the silent path; each answer is noted in exports.txt.
+!macro Note key value
+    FileWriteUTF16LE $8 "${key}=${value}$\r$\n"
+!macroend
+
 Section "-Details"
+    FileOpen $8 "$INSTDIR\exports.txt" w
     ZandorSetup::GetSrcSoftID
     Pop $0
-    DetailPrint "Source software id: $0"
+    !insertmacro Note "GetSrcSoftID" $0
     ZandorSetup::GetCallbackMsg
     Pop $0
-    DetailPrint "Progress message: $0"
+    !insertmacro Note "GetCallbackMsg" $0
     ZandorSetup::GetCallbackWnd
     Pop $0
-    DetailPrint "Install window: $0 (none open outside the wizard)"
+    !insertmacro Note "GetCallbackWnd" $0    ; "0": no wizard is open
     Push "$INSTDIR"
     Push "install folder"
-    ZandorSetup::OutPutMyString
-    DetailPrint "Install folder: $INSTDIR"
+    ZandorSetup::OutPutMyString              ; a line for the debugger
 
     ZandorSetup::GetUserTempPath
     Pop $0
-    DetailPrint "Per-user data: $0"
+    !insertmacro Note "GetUserTempPath" $0
     ZandorSetup::GetProgramDataDir
     Pop $0
-    DetailPrint "All-users data: $0"
+    !insertmacro Note "GetProgramDataDir" $0
+    ZandorSetup::GetSytemDir
+    Pop $0
+    !insertmacro Note "GetSytemDir" $0
     ZandorSetup::GetSytemX86Dir
     Pop $0
-    DetailPrint "32-bit system folder: $0"
+    !insertmacro Note "GetSytemX86Dir" $0
     Push "$INSTDIR"
     ZandorSetup::GetParentFolder
     Pop $0
-    DetailPrint "Launcher folder: $0"
+    !insertmacro Note "GetParentFolder" $0
 
     Push "$INSTDIR\readme-copy.txt"   ; destination
     Push "$INSTDIR\readme.txt"        ; source, popped first
     ZandorSetup::CopyFileTo
-    DetailPrint "Shortcuts written for all users"
-    ZandorSetup::SaveVipNum
+    ; A file in use is moved aside and goes at the next restart: core.dll becomes core1.tmp.
+    File "/oname=$INSTDIR\core.dll" "payload\Zandor.ini"
+    Push "$INSTDIR\core.dll"
+    ZandorSetup::RenameFile
+    ZandorSetup::SaveVipNum                  ; the user id from this installer's name
+
+    ; The stack operations for C callers, reached through the System plug-in.
+    System::Call "$PLUGINSDIR\ZandorSetup.dll::PushInt(i 1025)"
+    Pop $0
+    !insertmacro Note "PushInt" $0
+    System::Call "$PLUGINSDIR\ZandorSetup.dll::PushString(w 'from C')"
+    Pop $0
+    !insertmacro Note "PushString" $0
+    Push "0x20"
+    System::Call "$PLUGINSDIR\ZandorSetup.dll::PopInt() i .r0"
+    !insertmacro Note "PopInt" $0
+    Push "popped"
+    System::Call "$PLUGINSDIR\ZandorSetup.dll::PopString(w .r1) i .r0"
+    !insertmacro Note "PopString" "$0 $1"
+    FileClose $8
 SectionEnd
 
-; Reports the finished install to the statistics server (ZANDOR_STATS_URL of the build).
 Function .onInstSuccess
-    Push "Zandor"
-    ZandorSetup::InstallEndUpload
+    Call ReportInstall
 FunctionEnd

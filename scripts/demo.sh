@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the example installer under Wine as a person would (real clicks and keys on its
-# windows), shows the message box in both modes, and saves a screenshot of every window
-# state under build/demo/, with the statistics report of the install.
+# Runs the example installer and uninstaller under Wine as a person would (the end-to-end
+# driver: real clicks and keys on their windows), shows the message box in both modes, and saves
+# a screenshot of every window state under build/demo/, with the statistics report of the run.
 set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
 
@@ -11,16 +11,7 @@ rm -rf "$out" && mkdir -p "$out"
 ZANDOR_IDLE_EXE="$BUILD/dist/bin/zandor_idle.exe" session_start
 echo "demo: display $DISPLAY"
 
-# The reference statistics server on the dist build's default address.
-stats_port=8765
-if (echo >"/dev/tcp/127.0.0.1/$stats_port") 2>/dev/null; then
-    echo "demo: port $stats_port is taken; the statistics server needs it" >&2
-    exit 1
-fi
-"$ROOT/tests/stats/server-fixture.sh" start "$out" statserver python3 "$ROOT/tools/statserver/statserver.py" \
-    --port "$stats_port" --db "$out/stats.sqlite3" >/dev/null
-stop_stats() { "$ROOT/tests/stats/server-fixture.sh" stop "$out" statserver; }
-trap 'stop_stats; session_stop' EXIT
+trap session_stop EXIT
 
 shoot() {  # WINDOW NAME
     sleep 1  # let the window finish painting
@@ -58,7 +49,7 @@ fail() {
 shots=0
 # The example installer and its uninstaller driven through their pages with real clicks and
 # keys (each page is saved), then run silently; the files and links are checked from Linux.
-"$ROOT/tests/install/run-example-installer.sh" "$ROOT/dist/x86-unicode" "$BUILD/dist/bin/Viewdesk.exe" \
+"$ROOT/tests/e2e/run-e2e.sh" "$ROOT/dist/x86-unicode" "$BUILD/dist/bin/Viewdesk.exe" \
     "$out/run" "$out" >"$out/installer.log" 2>&1 || {
     tail -n 20 "$out/installer.log"
     fail "the example installer run failed"
@@ -80,6 +71,10 @@ for mode in confirm notice; do
 done
 wait "$boxes" || fail "the message box demo exited with status $?"
 
+# The statistics the run reported, as the reference server shows them.
+"$ROOT/tests/stats/server-fixture.sh" start "$out" statserver python3 "$ROOT/tools/statserver/statserver.py" \
+    --port 0 --db "$out/run/stats.sqlite3" >/dev/null
+stats_port="$(cat "$out/statserver.port")"
 report="http://127.0.0.1:$stats_port/report"
 python3 - "$report" "$out/report.html" <<'PY'
 import sys, urllib.request
@@ -87,8 +82,8 @@ with urllib.request.urlopen(sys.argv[1], timeout=10) as reply:
     open(sys.argv[2], "wb").write(reply.read())
 PY
 events="$(python3 -c 'import json,sys,urllib.request; print(len(json.load(urllib.request.urlopen(sys.argv[1]))["events"]))' "$report.json" 2>/dev/null || echo "?")"
-echo "demo: statistics report $report ($events events) saved as $out/report.html"
-stop_stats
+"$ROOT/tests/stats/server-fixture.sh" stop "$out" statserver
+echo "demo: $events statistics events; the server's report saved as $out/report.html"
 session_stop
 trap - EXIT
 echo "demo: $shots screenshots in $out"

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Helpers of the end-to-end driver, standard library only.
+
+  e2e.py pos LAYOUT CONTROL          centre of a floating control, in window coordinates
+  e2e.py lnk FILE                    the local target path a shell link holds
+  e2e.py pixels PNG X,Y,CLASS ...    checks pixel colour classes; prints each miss
+"""
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+
+def control_centre(layout, name):
+    # Pages float at the window's origin and the controls the driver clicks float inside
+    # them, so a control's own pos and size place it.
+    for element in ET.parse(layout).iter():
+        if element.get("name") != name:
+            continue
+        if element.get("float") != "true" or not element.get("width") or not element.get("height"):
+            sys.exit("%s: %s is not a floating control with a size" % (layout, name))
+        x, y = (int(v) for v in element.get("pos").split(",")[:2])
+        return x + int(element.get("width")) // 2, y + int(element.get("height")) // 2
+    sys.exit("%s: no control named %s" % (layout, name))
+
+
+def link_target(path):
+    data = open(path, "rb").read()
+    if len(data) < 0x4C or struct.unpack_from("<I", data, 0)[0] != 0x4C:
+        sys.exit("%s: not a shell link" % path)
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    offset = 0x4C
+    if flags & 0x01:  # HasLinkTargetIDList
+        offset += 2 + struct.unpack_from("<H", data, offset)[0]
+    if not flags & 0x02:  # HasLinkInfo
+        sys.exit("%s: the link holds no local path" % path)
+    header_size = struct.unpack_from("<I", data, offset + 4)[0]
+    if header_size >= 0x24:  # the Unicode path is there
+        start = offset + struct.unpack_from("<I", data, offset + 0x1C)[0]
+        end = start
+        while data[end:end + 2] != b"\0\0":
+            end += 2
+        return data[start:end].decode("utf-16-le")
+    start = offset + struct.unpack_from("<I", data, offset + 0x10)[0]
+    return data[start:data.index(b"\0", start)].decode("mbcs" if sys.platform == "win32" else "gbk")
+
+
+CLASSES = {
+    "blue": lambda r, g, b: b > 180 and b > r + 100,
+    "dark": lambda r, g, b: max(r, g, b) < 110,
+    "light": lambda r, g, b: min(r, g, b) > 200,
+    "orange": lambda r, g, b: r > 200 and b < 120,
+    "green": lambda r, g, b: g > 150 and r < 100 and b < 150,
+}
+
+
+def check_pixels(png, specs):
+    misses = 0
+    for spec in specs:
+        x, y, cls = spec.split(",")
+        out = subprocess.run(["convert", png, "-format", "%%[pixel:p{%s,%s}]" % (x, y), "info:"],
+                             check=True, capture_output=True, text=True).stdout.strip()
+        inner = out[out.index("(") + 1:out.index(")")]
+        r, g, b = (round(float(v.rstrip("%")) * (2.55 if v.endswith("%") else 1))
+                   for v in inner.split(",")[:3])
+        if not CLASSES[cls](r, g, b):
+            print("%s: pixel %s,%s is %s, not %s" % (png, x, y, out, cls))
+            misses += 1
+    return misses
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "pos":
+        print("%d %d" % control_centre(argv[2], argv[3]))
+    elif len(argv) == 3 and argv[1] == "lnk":
+        print(link_target(argv[2]))
+    elif len(argv) >= 4 and argv[1] == "pixels":
+        return 1 if check_pixels(argv[2], argv[3:]) else 0
+    else:
+        sys.exit(__doc__)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
