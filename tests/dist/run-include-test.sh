@@ -37,4 +37,21 @@ checks = sorted((e["type"], e["md5_ok"], e["key_ok"], e["fields_ok"]) for e in e
 if checks != [(1, 1, 1, 1), (2, 1, 1, 1), (3, 1, 1, 1)]:
     sys.exit("stored events for %s: %s" % (soft, checks))
 PY
+# A mistyped upload kind stops the build with a message that names it.
+cat >"$work/BadKind.nsi" <<NSI
+Unicode true
+!include "$root/include/ZandorSetup.nsh"
+OutFile "$work/bad.exe"
+Section
+    \${ZandorUpload} installed "x"
+SectionEnd
+NSI
+if makensis -V2 "$work/BadKind.nsi" >"$work/bad.log" 2>&1; then
+    echo "an unknown upload kind was accepted"
+    exit 1
+fi
+grep -qF "the kind is install, update or uninstall, not 'installed'" "$work/bad.log" || {
+    cat "$work/bad.log"
+    exit 1
+}
 echo "include test passed"
