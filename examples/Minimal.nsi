@@ -9,6 +9,8 @@ OutFile "ZandorMinimal.exe"
 InstallDir "$PROGRAMFILES\RozidUri\2.0"
 RequestExecutionLevel admin
 
+Var Installed
+
 ; Runs on the wizard's worker, or from the section when the installer runs silently (/S).
 Function OnSetup
     ${ZandorUseWizardInstDir}
@@ -17,7 +19,8 @@ Function OnSetup
     ${ZandorInstallProgress} 1 2
     File "payload\license.txt"
     ${ZandorInstallProgress} 2 2
-    ZandorSetup::InstallFinish
+    StrCpy $Installed 1
+    ${ZandorInstallFinish}
 FunctionEnd
 
 Function .onInit
@@ -25,6 +28,12 @@ Function .onInit
     ${ZandorOnSetup} OnSetup
     ${IfNot} ${Silent}
         ${ZandorShowInstall} "2.0"   ; returns when the user has left the wizard
+        ; Quit alone would end with 2 ("aborted by the script"); 1 says the user left early.
+        ${If} $Installed == 1
+            SetErrorLevel 0
+        ${Else}
+            SetErrorLevel 1
+        ${EndIf}
         Quit
     ${EndIf}
 FunctionEnd

@@ -10,7 +10,9 @@
 ;   ${ZandorShowUninstall}                        runs the uninstall wizard
 ;   ${ZandorUseWizardInstDir}                     on the worker: $INSTDIR := the wizard's folder
 ;   ${ZandorInstallProgress} done total           on the worker: posts "done of total" (2026)
+;   ${ZandorInstallFinish}                        on the worker: the finish page follows
 ;   ${ZandorUninstallProgress} percent            on the uninstall worker: sets the bar
+;   ${ZandorUninstallFinish}                      on the uninstall worker: the finish page follows
 ;   ${ZandorForEachOffer} $url $file $md5 $check  on the worker: each offer the user ticked...
 ;   ${ZandorNextOffer}                            ...up to here (${Break}/${Continue} work)
 ;   ${ZandorUpload} install|update|uninstall "Product"   reports the event to the statistics server
@@ -111,6 +113,17 @@
     Pop $R0
 !macroend
 !define ZandorInstallProgress "!insertmacro ZandorInstallProgress"
+
+; The wizard shows its finish page (and writes the shortcuts) at its next one-second tick.
+!macro ZandorInstallFinish
+    ${ZANDOR_PLUGIN}::InstallFinish
+!macroend
+!define ZandorInstallFinish "!insertmacro ZandorInstallFinish"
+
+!macro ZandorUninstallFinish
+    ${ZANDOR_PLUGIN}::UninstallFinish
+!macroend
+!define ZandorUninstallFinish "!insertmacro ZandorUninstallFinish"
 
 !macro ZandorUninstallProgress percent
     Push `${percent}`
