@@ -5,7 +5,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="$ROOT/build"
-JOBS="$(nproc)"
+JOBS="${ZANDOR_JOBS:-$(nproc)}"  # a shared machine sets fewer
 source "$ROOT/scripts/common.sh"
 
 APT_PACKAGES=(
@@ -21,7 +21,7 @@ usage() {
     cat <<EOF
 usage: ./build.sh COMMAND
   setup                 install what is missing: packages, target libraries, the Wine prefix
-  dist [-DNAME=VALUE]   release build into dist/x86-unicode/ZandorSetup.dll
+  dist [-DNAME=VALUE]   release build, laid out in dist/ and packed in build/release/
   test                  every test: native, under Wine, real installers
   demo                  run the example installer and save screenshots under build/demo/
   fuzz [SECONDS]        build the fuzzers and run each for SECONDS (default 30)
@@ -89,14 +89,17 @@ build_dist() {
     configure "$BUILD/dist" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DZANDOR_TESTS=OFF "$@"
     cmake --build "$BUILD/dist" --target ZandorSetup zandor_idle zandor_messagebox_demo Viewdesk -j "$JOBS"
-    mkdir -p "$ROOT/dist/x86-unicode"
-    cp "$BUILD/dist/bin/ZandorSetup.dll" "$ROOT/dist/x86-unicode/ZandorSetup.dll"
+    # dist/ is rebuilt from nothing each time; the zip and its .sha256 go to build/release/.
+    python3 "$ROOT/tools/dist/make_dist.py" --dll "$BUILD/dist/bin/ZandorSetup.dll" \
+        --viewer "$BUILD/dist/bin/Viewdesk.exe" --out "$ROOT/dist" --zip-dir "$BUILD/release" \
+        >"$BUILD/dist/pack.log"
 }
 
 cmd_dist() {
     cmd_setup
     step "dist: ZandorSetup.dll" build_dist "$@"
     echo "dist: $(stat -c %s "$ROOT/dist/x86-unicode/ZandorSetup.dll") bytes in dist/x86-unicode/ZandorSetup.dll"
+    echo "dist: $(cat "$BUILD/dist/pack.log")"
 }
 
 # ctest's closing line, as "passed failed".

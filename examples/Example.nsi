@@ -1,18 +1,27 @@
 ; Example installer for the ZandorSetup plug-in: installs a small payload through the skinned
 ; wizard (ShowInstall), or without any window when run silently (/S or "_SILENT" in its name);
 ; its uninstaller removes it through the uninstall wizard (ShowUnInstall), or silently with /S.
-; Build: makensis -DPLUGIN_DIR=<folder with ZandorSetup.dll> -DVIEWER_EXE=<a Viewdesk.exe>
+; Build (inside dist/examples no -D is needed):
+;        makensis [-DPLUGIN_DIR=<folder with ZandorSetup.dll>] [-DVIEWER_EXE=<a Viewdesk.exe>]
 ;        [-DOFFER_FILE=<offer file URL or path>] [-DSTATS_SOFT=<product text>] [-DSTEP_MS=<ms>]
 ;        -DOUTFILE=ZandorExample.exe Example.nsi
 Unicode true
 !ifndef PLUGIN_DIR
-    !define PLUGIN_DIR "..\dist\x86-unicode"
+    !if /FileExists "${__FILEDIR__}\..\x86-unicode\ZandorSetup.dll"
+        !define PLUGIN_DIR "${__FILEDIR__}\..\x86-unicode"      ; inside an unpacked dist/
+    !else
+        !define PLUGIN_DIR "${__FILEDIR__}\..\dist\x86-unicode" ; in the source tree
+    !endif
 !endif
 !ifndef OUTFILE
     !define OUTFILE "ZandorExample.exe"
 !endif
 !ifndef VIEWER_EXE
-    !error "VIEWER_EXE must name the stand-in viewer to install (the project builds Viewdesk.exe)"
+    !if /FileExists "${__FILEDIR__}\Viewdesk.exe"
+        !define VIEWER_EXE "${__FILEDIR__}\Viewdesk.exe"
+    !else
+        !error "VIEWER_EXE must name the stand-in viewer to install (the project builds Viewdesk.exe)"
+    !endif
 !endif
 !ifndef STATS_SOFT
     !define STATS_SOFT "Zandor"     ; the product as the statistics server counts it
