@@ -50,19 +50,20 @@ if(WIN32)
     INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
     INTERFACE_LINK_LIBRARIES "${_zandor_curl_libs}")
 
+  # Built with the project's flags, without iostreams (cmake/JsonCppLean.cmake).
+  include(${CMAKE_CURRENT_LIST_DIR}/JsonCppLean.cmake)
+  zandor_add_lean_jsoncpp(zandor_jsoncpp "${_zandor_jsoncpp}")
+  add_library(zandor::jsoncpp ALIAS zandor_jsoncpp)
+
   # Third-party code: built with the project's flags, but its warnings are
   # not ours to fix.
-  file(GLOB _zandor_jsoncpp_src CONFIGURE_DEPENDS "${_zandor_jsoncpp}/src/lib_json/*.cpp")
-  add_library(zandor_jsoncpp STATIC ${_zandor_jsoncpp_src})
-  target_include_directories(zandor_jsoncpp SYSTEM PUBLIC "${_zandor_jsoncpp}/include")
-  target_compile_options(zandor_jsoncpp PRIVATE -w)
-  add_library(zandor::jsoncpp ALIAS zandor_jsoncpp)
 
   add_library(zandor_pugixml STATIC "${_zandor_pugixml}/src/pugixml.cpp")
   target_include_directories(zandor_pugixml SYSTEM PUBLIC "${_zandor_pugixml}/src")
   target_compile_options(zandor_pugixml PRIVATE -w)
-  # Layouts are read by walking the tree; XPath would only add ~90 KB to the DLL.
-  target_compile_definitions(zandor_pugixml PUBLIC PUGIXML_NO_XPATH)
+  # Layouts are read by walking the tree from a buffer: XPath would add ~90 KB, and the
+  # std::istream/std::string interfaces would link std::locale with all its facets.
+  target_compile_definitions(zandor_pugixml PUBLIC PUGIXML_NO_XPATH PUGIXML_NO_STL)
   add_library(zandor::pugixml ALIAS zandor_pugixml)
 else()
   find_package(jsoncpp CONFIG REQUIRED)
