@@ -60,10 +60,14 @@ if(WIN32)
 
   add_library(zandor_pugixml STATIC "${_zandor_pugixml}/src/pugixml.cpp")
   target_include_directories(zandor_pugixml SYSTEM PUBLIC "${_zandor_pugixml}/src")
-  target_compile_options(zandor_pugixml PRIVATE -w)
+  # Its parser throws nothing (allocation failure is a result status) and calls no code of
+  # ours, so no exception ever crosses it: without unwind tables the linker can drop the
+  # functions the plug-in does not use.
+  target_compile_options(zandor_pugixml PRIVATE -w -fno-exceptions -fno-asynchronous-unwind-tables
+                         -fno-unwind-tables)
   # Layouts are read by walking the tree from a buffer: XPath would add ~90 KB, and the
   # std::istream/std::string interfaces would link std::locale with all its facets.
-  target_compile_definitions(zandor_pugixml PUBLIC PUGIXML_NO_XPATH PUGIXML_NO_STL)
+  target_compile_definitions(zandor_pugixml PUBLIC PUGIXML_NO_XPATH PUGIXML_NO_STL PUGIXML_NO_EXCEPTIONS)
   add_library(zandor::pugixml ALIAS zandor_pugixml)
 else()
   find_package(jsoncpp CONFIG REQUIRED)
