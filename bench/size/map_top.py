@@ -13,6 +13,8 @@ SECTION = re.compile(r"^(\.[\w$.]+)\s+0x[0-9a-f]+\s+0x([0-9a-f]+)")
 INPUT = re.compile(r"^ (\S+)\s+0x[0-9a-f]+\s+0x([0-9a-f]+) (.+)$")
 CONTINUED = re.compile(r"^\s+0x[0-9a-f]+\s+0x([0-9a-f]+) (.+)$")
 NOT_IN_FILE = re.compile(r"^\.(bss|debug|stab|zdebug)|^/")
+STREAMS = re.compile(r"^libstdc\+\+\.a\(.*(locale|stream|ios|facet|codecvt|messages|monetary|"
+                     r"time_members|numeric_members|collate|ctype|demangle).*\)$")
 
 
 def owner(path):
@@ -77,7 +79,7 @@ def main():
     top = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     with open(sys.argv[1], encoding="utf-8", errors="replace") as f:
         sections, by_lib, by_obj, by_lib_section = parse(f)
-    print("section sizes (bytes, before file alignment):")
+    print("section sizes (bytes, as the map lays them out, padded):")
     for name, size in sections.items():
         print(f"  {name:<12} {size:>10}")
     print(f"top {top} archives/objects (bytes, all sections but .bss):")
@@ -88,6 +90,9 @@ def main():
     print(f"top {top} archive members:")
     for obj, size in by_obj.most_common(top):
         print(f"  {size:>10}  {obj}")
+    # Anything of iostreams or std::locale drags in every facet: this should stay at zero.
+    streams = [(o, s) for o, s in by_obj.items() if STREAMS.match(o)]
+    print(f"iostream/locale members of libstdc++: {len(streams)}, {sum(s for _, s in streams)} bytes")
 
 
 if __name__ == "__main__":
