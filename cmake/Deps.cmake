@@ -15,9 +15,11 @@ set(ZANDOR_DEPS_DIR "${_zandor_deps_default}" CACHE PATH
     "Libraries built by scripts/deps.sh for the Windows target")
 
 if(WIN32)
-  set(_zandor_curl "${ZANDOR_DEPS_DIR}/curl")
-  set(_zandor_jsoncpp "${ZANDOR_DEPS_DIR}/jsoncpp/src")
-  set(_zandor_pugixml "${ZANDOR_DEPS_DIR}/pugixml/src")
+  # The versioned folders the links point at: another build is another path, so its files
+  # are compiled and linked again even when they are older than what the last build made.
+  file(REAL_PATH "${ZANDOR_DEPS_DIR}/curl" _zandor_curl)
+  file(REAL_PATH "${ZANDOR_DEPS_DIR}/jsoncpp/src" _zandor_jsoncpp)
+  file(REAL_PATH "${ZANDOR_DEPS_DIR}/pugixml/src" _zandor_pugixml)
   foreach(_f
       "${ZANDOR_DEPS_DIR}/curl/.done" "${_zandor_curl}/lib/libcurl.a"
       "${_zandor_curl}/include/curl/curl.h" "${_zandor_curl}/lib/pkgconfig/libcurl.pc"

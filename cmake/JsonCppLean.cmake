@@ -3,7 +3,8 @@
 # <iostream>, and the stream reader and writer functions refer to stream classes: any one of
 # them links std::locale with all its facets (about 750 KB of the DLL). On this target the
 # linker cannot drop an unused function (its unwind entry keeps it), so the copies made here
-# leave the stream functions out (the plug-in uses none) and read numbers without a stream.
+# leave the stream functions and the writers out (the plug-in uses none) and read numbers
+# without a stream.
 # Each edit must match as often as expected, so a new JsonCpp version fails the configure step
 # instead of silently keeping its streams.
 include_guard(GLOBAL)
@@ -61,9 +62,8 @@ function(zandor_add_lean_jsoncpp target tree)
             _zandor_jsoncpp_cut(text ${name} "String Value::toStyledString() const {"
                                 "Value::const_iterator Value::begin() const {")
         else()
-            # Keeps the text writers (valueToString, FastWriter, StyledWriter).
-            _zandor_jsoncpp_cut(text ${name} "StyledStreamWriter::StyledStreamWriter("
-                                "} // namespace Json")
+            # Keeps valueToString and valueToQuotedString, which Value uses; drops every writer.
+            _zandor_jsoncpp_cut(text ${name} "// Class Writer\n" "} // namespace Json")
         endif()
         # Through a copy, so an unchanged source does not rebuild.
         file(WRITE ${out}/${name}.cpp.new "${text}")

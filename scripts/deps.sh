@@ -221,7 +221,12 @@ provide() {
     else
         state=cached
     fi
-    ln -sfn "$dir" "$deps_dir/$name"
+    if [[ $(readlink "$deps_dir/$name" 2>/dev/null) != "$dir" ]]; then
+        # Builds configured against the other version see a newer stamp and reconfigure, also
+        # when the version linked now is an older cached one.
+        touch "$final/.done"
+        ln -sfn "$dir" "$deps_dir/$name"
+    fi
     say "$name $ver ... $state ($(since "$t"))"
 }
 
