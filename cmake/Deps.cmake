@@ -57,11 +57,9 @@ if(WIN32)
   zandor_add_lean_jsoncpp(zandor_jsoncpp "${_zandor_jsoncpp}")
   add_library(zandor::jsoncpp ALIAS zandor_jsoncpp)
 
-  # Third-party code: built with the project's flags, but its warnings are
-  # not ours to fix.
-
   add_library(zandor_pugixml STATIC "${_zandor_pugixml}/src/pugixml.cpp")
   target_include_directories(zandor_pugixml SYSTEM PUBLIC "${_zandor_pugixml}/src")
+  # Third-party code: built with the project's flags, but its warnings are not ours to fix.
   # Its parser throws nothing (allocation failure is a result status) and calls no code of
   # ours, so no exception ever crosses it: without unwind tables the linker can drop the
   # functions the plug-in does not use.

@@ -1,7 +1,7 @@
 # JsonCpp's sources, compiled without iostreams. Its reader reads numbers through an
 # istringstream, its checks format messages through an ostringstream, two files include
 # <iostream>, and the stream reader and writer functions refer to stream classes: any one of
-# them links std::locale with all its facets (about 750 KB of the DLL). On this target the
+# them links std::locale with all its facets (about 800 KB of the DLL). On this target the
 # linker cannot drop an unused function (its unwind entry keeps it), so the copies made here
 # leave the stream functions and the writers out (the plug-in uses none) and read numbers
 # without a stream.
