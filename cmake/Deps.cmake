@@ -15,9 +15,11 @@ set(ZANDOR_DEPS_DIR "${_zandor_deps_default}" CACHE PATH
     "Libraries built by scripts/deps.sh for the Windows target")
 
 if(WIN32)
-  set(_zandor_curl "${ZANDOR_DEPS_DIR}/curl")
-  set(_zandor_jsoncpp "${ZANDOR_DEPS_DIR}/jsoncpp/src")
-  set(_zandor_pugixml "${ZANDOR_DEPS_DIR}/pugixml/src")
+  # The versioned folders the links point at: another build is another path, so its files
+  # are compiled and linked again even when they are older than what the last build made.
+  file(REAL_PATH "${ZANDOR_DEPS_DIR}/curl" _zandor_curl)
+  file(REAL_PATH "${ZANDOR_DEPS_DIR}/jsoncpp/src" _zandor_jsoncpp)
+  file(REAL_PATH "${ZANDOR_DEPS_DIR}/pugixml/src" _zandor_pugixml)
   foreach(_f
       "${ZANDOR_DEPS_DIR}/curl/.done" "${_zandor_curl}/lib/libcurl.a"
       "${_zandor_curl}/include/curl/curl.h" "${_zandor_curl}/lib/pkgconfig/libcurl.pc"
@@ -50,19 +52,22 @@ if(WIN32)
     INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
     INTERFACE_LINK_LIBRARIES "${_zandor_curl_libs}")
 
-  # Third-party code: built with the project's flags, but its warnings are
-  # not ours to fix.
-  file(GLOB _zandor_jsoncpp_src CONFIGURE_DEPENDS "${_zandor_jsoncpp}/src/lib_json/*.cpp")
-  add_library(zandor_jsoncpp STATIC ${_zandor_jsoncpp_src})
-  target_include_directories(zandor_jsoncpp SYSTEM PUBLIC "${_zandor_jsoncpp}/include")
-  target_compile_options(zandor_jsoncpp PRIVATE -w)
+  # Built with the project's flags, without iostreams (cmake/JsonCppLean.cmake).
+  include(${CMAKE_CURRENT_LIST_DIR}/JsonCppLean.cmake)
+  zandor_add_lean_jsoncpp(zandor_jsoncpp "${_zandor_jsoncpp}")
   add_library(zandor::jsoncpp ALIAS zandor_jsoncpp)
 
   add_library(zandor_pugixml STATIC "${_zandor_pugixml}/src/pugixml.cpp")
   target_include_directories(zandor_pugixml SYSTEM PUBLIC "${_zandor_pugixml}/src")
-  target_compile_options(zandor_pugixml PRIVATE -w)
-  # Layouts are read by walking the tree; XPath would only add ~90 KB to the DLL.
-  target_compile_definitions(zandor_pugixml PUBLIC PUGIXML_NO_XPATH)
+  # Third-party code: built with the project's flags, but its warnings are not ours to fix.
+  # Its parser throws nothing (allocation failure is a result status) and calls no code of
+  # ours, so no exception ever crosses it: without unwind tables the linker can drop the
+  # functions the plug-in does not use.
+  target_compile_options(zandor_pugixml PRIVATE -w -fno-exceptions -fno-asynchronous-unwind-tables
+                         -fno-unwind-tables)
+  # Layouts are read by walking the tree from a buffer: XPath would add ~90 KB, and the
+  # std::istream/std::string interfaces would link std::locale with all its facets.
+  target_compile_definitions(zandor_pugixml PUBLIC PUGIXML_NO_XPATH PUGIXML_NO_STL PUGIXML_NO_EXCEPTIONS)
   add_library(zandor::pugixml ALIAS zandor_pugixml)
 else()
   find_package(jsoncpp CONFIG REQUIRED)

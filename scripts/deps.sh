@@ -114,6 +114,12 @@ build_curl() {
         --disable-dict --disable-telnet --disable-tftp --disable-pop3 --disable-imap
         --disable-smb --disable-smtp --disable-gopher --disable-mqtt
         --disable-manual --disable-docs --disable-ntlm-wb --disable-websockets
+        --disable-cookies --disable-ntlm --disable-kerberos-auth --disable-negotiate-auth
+        --disable-aws --disable-mime --disable-form-api --disable-netrc --disable-doh
+        --disable-alt-svc --disable-hsts --disable-headers-api --disable-progress-meter
+        --disable-unix-sockets --disable-get-easy-options --disable-tls-srp
+        --disable-libcurl-option --disable-verbose --disable-proxy --disable-crypto-auth
+        --disable-dateparse
         --without-zlib --without-brotli --without-zstd --without-libpsl
         --without-libidn2 --without-winidn --without-nghttp2 --without-ngtcp2
         --without-nghttp3 --without-quiche --without-msh3 --without-hyper
@@ -128,9 +134,16 @@ build_curl() {
     done
     # Win32 threads for the threaded resolver: without --disable-pthreads
     # configure picks winpthreads because the posix toolchain has pthread.h.
+    # Built for size, one section per function, and without unwind tables: no C++ exception
+    # crosses libcurl (the plug-in's callbacks are noexcept), and on this target a function's
+    # unwind entry would keep it in the DLL even when nothing calls it. libcurl formats with its
+    # own printf; its few sscanf formats are C89, which the system C library reads as well as
+    # mingw's own scanf (about 20 KB with its float parsers).
     (cd "$src" && ./configure \
         --host=$host --build="$(./config.guess)" --prefix="$final" \
-        CC=$host-gcc-posix AR=$host-ar RANLIB=$host-ranlib CFLAGS=-O2 \
+        CC=$host-gcc-posix AR=$host-ar RANLIB=$host-ranlib \
+        CFLAGS="-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables" \
+        CPPFLAGS=-D__USE_MINGW_ANSI_STDIO=0 \
         --disable-shared --enable-static --with-schannel \
         --enable-threaded-resolver --disable-pthreads \
         --disable-dependency-tracking --enable-silent-rules \
@@ -162,8 +175,16 @@ provide() {
         ver=$(src_version "$pkg")
         [[ -n $ver ]] || die "apt-cache showsrc finds no source package '$pkg'"
     fi
-    versions+=("$name $ver")
     local dir="$name-${ver//:/_}"
+    if [[ $name == curl ]]; then
+        # Keyed by the build recipe too: new configure flags must not reuse an old build.
+        local recipe
+        recipe=$(declare -f build_curl | sha256sum | cut -c1-12)
+        dir+="-$recipe"
+        versions+=("$name $ver build $recipe")
+    else
+        versions+=("$name $ver")
+    fi
     local final="$deps_dir/$dir"
     if [[ ! -f $final/.done ]]; then
         local work log="$deps_dir/logs/$dir.log"
@@ -200,7 +221,12 @@ provide() {
     else
         state=cached
     fi
-    ln -sfn "$dir" "$deps_dir/$name"
+    if [[ $(readlink "$deps_dir/$name" 2>/dev/null) != "$dir" ]]; then
+        # Builds configured against the other version see a newer stamp and reconfigure, also
+        # when the version linked now is an older cached one.
+        touch "$final/.done"
+        ln -sfn "$dir" "$deps_dir/$name"
+    fi
     say "$name $ver ... $state ($(since "$t"))"
 }
 

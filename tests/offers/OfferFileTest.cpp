@@ -103,11 +103,15 @@ TEST(OfferFile, BadFileGivesNoOffers) {
         {"text after the root", File({good}) + "x"},
         {"nesting", "{\"offers\":[" + std::string(5000, '[') + std::string(5000, ']') + "]}"},
         {"over 64 KiB", oversize},
+        // Numbers read as `std::istringstream >> double` reads them: an overflow fails.
+        {"number past the double range", "{\"offers\":[" + good + "],\"v\":-1e400}"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.why);
         EXPECT_TRUE(ParseOfferFile(c.text).empty());
     }
+    // ...and an underflow reads as zero.
+    EXPECT_EQ(ParseOfferFile("{\"offers\":[" + good + "],\"v\":1e-400}").size(), 1u);
     // The limit itself is a file's last allowed size.
     std::string atLimit = File({good});
     atLimit.insert(atLimit.size() - 1, std::string(OFFER_FILE_LIMIT - atLimit.size(), ' '));

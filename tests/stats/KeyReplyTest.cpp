@@ -95,6 +95,28 @@ TEST(KeyReply, RejectsRepliesThatAreNotOursWithoutThrowing) {
               std::nullopt);
 }
 
+TEST(KeyReply, ReadsRealNumbersAsTheStreamExtractionDoes) {
+    // Captured from `std::istringstream(text) >> d` of libstdc++ (Linux and mingw under Wine),
+    // which the JSON reader's number parsing follows: overflow fails, underflow does not.
+    const struct {
+        const char* number;
+        std::optional<std::string> key;
+    } kCases[] = {
+        {"1e400", std::nullopt},
+        {"-1e400", std::nullopt},
+        {"1e-400", "0"},
+        {"4.9e-324", "4.940656458412465e-324"},
+        {"1.5E+3", "1500"},
+        {"-0.0", "-0"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.number);
+        const std::string json = std::string(R"({"stat_key":)") + c.number + "}";
+        const Envelope envelope = BuildEnvelope(json, TEST_KEY, DataForm::Base64);
+        EXPECT_EQ(DecodeKeyReply(envelope.data, TEST_KEY), c.key);
+    }
+}
+
 TEST(KeyReply, ReadsWhatTheEnvelopeWrites) {
     const struct {
         std::string json;

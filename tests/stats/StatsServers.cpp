@@ -91,10 +91,10 @@ Json::Value GetJson(const std::string& url) {
     EXPECT_TRUE(body) << "GET " << url << " failed";
     Json::Value root;
     if (body) {
-        Json::CharReaderBuilder builder;
+        // From the text: the plug-in's JsonCpp is built without its stream functions.
+        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
         std::string errors;
-        std::istringstream in(*body);
-        EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << errors;
+        EXPECT_TRUE(reader->parse(body->data(), body->data() + body->size(), &root, &errors)) << errors;
     }
     return root;
 }
