@@ -132,8 +132,7 @@ cmd_test() {
     session_stop
 
     echo "test: fuzzers, short smoke run"
-    # png stays out until stb_image's palette and tRNS findings (fuzz/regressions/png) are mended.
-    FUZZ_SKIP=png "$ROOT/scripts/fuzz.sh" 10 || status=1
+    "$ROOT/scripts/fuzz.sh" 10 || status=1
 
     for log in "$logs/native.log" "$logs/win32.log"; do
         counts="$(ctest_counts "$log")"

@@ -5,6 +5,7 @@ zip archives with Python's zipfile and PNG files with Python's zlib, likewise. F
 not name (the found-* inputs kept from long runs) are left as they are."""
 import base64
 import io
+import json
 import pathlib
 import struct
 import subprocess
@@ -276,7 +277,39 @@ VALUES_SEEDS = {
     "html-nested-past-limit": b"<u>" * 17 + b"x" + b"</u>" * 17,
 }
 
-SEEDS.update({"zip": ZIP_SEEDS, "zip_roundtrip": ZIP_ROUNDTRIP_SEEDS, "layout": LAYOUT_SEEDS,
+# --- offer_file: a good file, each rule broken once, and shapes around the records -----------
+
+MD5 = "0123456789abcdef0123456789ABCDEF"
+
+
+def offer(name="Pic Tool", file_name="pictool.exe", url="https://offers.example.com/p.exe",
+          md5=MD5, **extra):
+    record = {"name": name, "fileName": file_name, "url": url, "md5": md5, **extra}
+    return record
+
+
+def offer_file(*records, ascii_only=False):
+    return json.dumps({"offers": list(records)}, ensure_ascii=ascii_only).encode()
+
+
+OFFER_SEEDS = {
+    "two-good": offer_file(offer(needCalculateMd5=True),
+                           offer("图片助手", "helper_1.2.exe", "http://127.0.0.1:8080/h.exe")),
+    "escaped": offer_file(offer("A\u00e9\"q", "a.exe", "https://o.example.com/a?x=\"1\""),
+                          ascii_only=True),
+    "parent-folder": offer_file(offer(file_name="..\\x.exe"), offer()),
+    "absolute": offer_file(offer(file_name="C:\\Windows\\x.exe")),
+    "sub-folder": offer_file(offer(file_name="a/b.exe")),
+    "device": offer_file(offer(file_name="nul.exe"), offer(file_name="COM9")),
+    "ftp-url": offer_file(offer(url="ftp://o.example.com/a.exe")),
+    "short-md5": offer_file(offer(md5=MD5[:31])),
+    "flag-text": offer_file(offer(needCalculateMd5="yes")),
+    "nested": b'{"offers":[' + b"[" * 20 + b"]" * 20 + b"]}",
+    "duplicate-key": b'{"offers":[],"offers":[]}',
+    "not-object": b'{"offers":["a.exe",7,null,{}]}',
+}
+
+SEEDS.update({"offer_file": OFFER_SEEDS, "zip": ZIP_SEEDS, "zip_roundtrip": ZIP_ROUNDTRIP_SEEDS, "layout": LAYOUT_SEEDS,
               "png": PNG_SEEDS, "values": VALUES_SEEDS})
 
 # The reply of 104 ciphertext bytes, one block past what a key reply may carry.

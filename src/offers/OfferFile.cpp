@@ -33,14 +33,19 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
     return true;
 }
 
+// Windows opens the device whatever extension follows and however many blanks end the stem
+// ("nul .exe"); the ports also count from 0 and with the superscripts 1 to 3.
 bool IsReservedDeviceName(std::u16string_view name) {
     std::u16string stem(name.substr(0, name.find(u'.')));
+    while (!stem.empty() && stem.back() == u' ') stem.pop_back();
     for (char16_t& c : stem) c = Upper(c);
     for (const char16_t* device : {u"CON", u"PRN", u"AUX", u"NUL"}) {
         if (stem == device) return true;
     }
-    return stem.size() == 4 && (stem.rfind(u"COM", 0) == 0 || stem.rfind(u"LPT", 0) == 0) &&
-           stem[3] >= u'1' && stem[3] <= u'9';
+    if (stem.size() != 4 || (stem.rfind(u"COM", 0) != 0 && stem.rfind(u"LPT", 0) != 0))
+        return false;
+    const char16_t digit = stem[3];
+    return (digit >= u'0' && digit <= u'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
 bool IsDisplayName(std::u16string_view name) {
@@ -133,9 +138,10 @@ std::vector<RecSoftInfo> ParseOfferFile(std::string_view bytes) {
     builder["stackLimit"] = 16;  // nesting deep enough to hurt is not an offer file
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
     try {
-        if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors))
+        // No error text: JsonCpp 1.9.5 reads one byte past the end while it places an error
+        // after a final carriage return.
+        if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, nullptr))
             return records;
     } catch (const std::exception&) {
         return records;  // JsonCpp throws when the nesting passes stackLimit

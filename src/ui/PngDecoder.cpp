@@ -46,7 +46,9 @@ struct ChunkWalk {
     bool fits = false;
     int colorType = -1;
     bool hasTrns = false;
-    size_t plteAt = 0;  // offset of the PLTE chunk, 0 when there is none
+    uint32_t longestTrns = 0;
+    int plteCount = 0;
+    size_t plteAt = 0;  // offset of the first PLTE chunk, 0 when there is none
     uint32_t plteLength = 0;
 };
 
@@ -61,8 +63,11 @@ ChunkWalk WalkChunks(const uint8_t* data, size_t size) {
         if (length > size - at - 12) return walk;
         const uint8_t* type = data + at + 4;
         if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) walk.colorType = data[at + 8 + 9];
-        if (std::memcmp(type, "tRNS", 4) == 0) walk.hasTrns = true;
-        if (std::memcmp(type, "PLTE", 4) == 0 && walk.plteAt == 0) {
+        if (std::memcmp(type, "tRNS", 4) == 0) {
+            walk.hasTrns = true;
+            if (length > walk.longestTrns) walk.longestTrns = length;
+        }
+        if (std::memcmp(type, "PLTE", 4) == 0 && walk.plteCount++ == 0) {
             walk.plteAt = at;
             walk.plteLength = length;
         }
@@ -117,9 +122,16 @@ std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* e
         return std::nullopt;
     }
     std::vector<uint8_t> padded;
-    if (walk.colorType == 3 && walk.plteAt != 0 && walk.plteLength % 3 == 0 &&
-        walk.plteLength < 256 * 3) {
-        padded = WithFullPalette(data, size, walk);
+    if (walk.colorType == 3) {
+        // The format allows one palette and no more alpha values than it has entries.
+        // stb_image takes a second palette over the first entry by entry, and once padded
+        // would take alpha for the padding too: neither may decode.
+        if (walk.plteCount > 1 || walk.longestTrns > walk.plteLength / 3) {
+            Fail(error, "damaged PNG image");
+            return std::nullopt;
+        }
+        if (walk.plteLength % 3 == 0 && walk.plteLength < 256 * 3)
+            padded = WithFullPalette(data, size, walk);
     }
     const uint8_t* input = padded.empty() ? data : padded.data();
     const int inputLength = padded.empty() ? length : static_cast<int>(padded.size());

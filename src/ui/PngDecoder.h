@@ -19,6 +19,9 @@ struct Pixmap {
     std::vector<uint32_t> pixels;  // top-down rows, 0xAARRGGBB with premultiplied colour
 };
 
+// A paletted image has exactly one palette and no more alpha values (tRNS) than entries;
+// an index past its palette decodes to opaque black. A colour key (tRNS) on a grey or RGB
+// image sets hasAlpha, as an alpha channel does.
 std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
 
 }  // namespace zandor::ui

@@ -31,6 +31,8 @@ int wmain(int argc, wchar_t** argv) {
         id = 106;  // no such resource
     else if (which == L"unreadable-package")
         id = 107;  // BrokenSkin.rc: not a zip
+    else if (which == L"zip-bomb-package")
+        id = 108;  // make_zip_bomb.py: the layout inflates far past its claimed size
     else if (which == L"missing-layout")
         file = u"NoSuchLayout.xml";
     else if (which != L"good")

@@ -136,7 +136,8 @@ Outcome RunProbe(const wchar_t* which) {
 }
 
 TEST(LoadFailure, ErrorBoxThenExitCode1) {
-    for (const wchar_t* which : {L"missing-package", L"unreadable-package", L"missing-layout"}) {
+    for (const wchar_t* which :
+         {L"missing-package", L"unreadable-package", L"missing-layout", L"zip-bomb-package"}) {
         SCOPED_TRACE(testing::Message() << std::string(which, which + wcslen(which)));
         const Outcome o = RunProbe(which);
         ASSERT_TRUE(o.started);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "PngFixture.h"
 
 namespace zandor::ui {
 namespace {
@@ -44,6 +48,46 @@ TEST(PngDecoder, ColourKeyCountsAsTransparency) {
     EXPECT_EQ(image->pixels, std::vector<uint32_t>{0x00000000});
 }
 
+// 2x1 paletted, 8 bits, indexes 0 and 1, with `middle` between IHDR and IDAT.
+std::vector<uint8_t> PalettedPng(const std::vector<std::pair<const char*, std::vector<uint8_t>>>& middle) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    test::PngChunk(png, "IHDR", {0, 0, 0, 2, 0, 0, 0, 1, 8, 3, 0, 0, 0});
+    for (const auto& [type, data] : middle) test::PngChunk(png, type, data);
+    const uint8_t raw[] = {0, 0, 1};  // filter byte, two indexes
+    uLongf packedSize = compressBound(sizeof raw);
+    std::vector<uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, raw, sizeof raw);
+    packed.resize(packedSize);
+    test::PngChunk(png, "IDAT", packed);
+    test::PngChunk(png, "IEND", {});
+    return png;
+}
+
+// The format allows one PLTE of 1 to 256 entries and no more tRNS values than entries.
+TEST(PngDecoder, PaletteBreakingTheFormatIsRefused) {
+    const std::vector<uint8_t> redBlue = {255, 0, 0, 0, 0, 255};
+    const struct {
+        const char* fault;
+        std::vector<std::pair<const char*, std::vector<uint8_t>>> chunks;
+    } kCases[] = {
+        {"two palettes", {{"PLTE", redBlue}, {"PLTE", {0, 255, 0}}}},
+        {"alpha past the palette", {{"PLTE", redBlue}, {"tRNS", {0x80, 0x80, 0x80}}}},
+        {"empty palette with an alpha value", {{"PLTE", {}}, {"tRNS", {0x80}}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fault);
+        const auto png = PalettedPng(c.chunks);
+        std::string error;
+        EXPECT_FALSE(DecodePng(png.data(), png.size(), &error));
+        EXPECT_FALSE(error.empty());
+    }
+    const auto good = PalettedPng({{"PLTE", redBlue}, {"tRNS", {0x80, 0xFF}}});
+    auto image = DecodePng(good.data(), good.size());
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->hasAlpha);
+    EXPECT_EQ(image->pixels, (std::vector<uint32_t>{0x80800000, 0xFF0000FF}));
+}
+
 TEST(PngDecoder, PixelsArePremultipliedTopDown) {
     std::string error;
     auto image = DecodePng(kRgba2x2, sizeof kRgba2x2, &error);
@@ -79,6 +123,8 @@ TEST(PngDecoder, HugeOrDamagedImagesAreRefused) {
     } kCases[] = {
         {"claims 4097 pixels wide", 4097, 2, sizeof kRgba2x2},
         {"claims 4096 x 4096", 4096, 4096, sizeof kRgba2x2},
+        {"claims 100 megapixels", 10000, 10000, sizeof kRgba2x2},
+        {"claims 100 megapixels in one row", 100000000, 1, sizeof kRgba2x2},
         {"claims 2^31 rows", 2, 0x80000000u, sizeof kRgba2x2},
         {"claims more rows than its data holds", 2, 3, sizeof kRgba2x2},
         {"cut inside the image data", 2, 2, 50},

@@ -78,6 +78,9 @@ TEST(ZipArchive, DamagedDataIsRefusedWhenTheEntryIsRead) {
         {"wrong CRC, deflated", {"a", "hello hello hello", true, 0, {}, {}, 0x12345678}},
         {"deflate data longer than claimed", {"a", "hello hello hello", true, 0, {}, 5u, {}}},
         {"deflate data shorter than claimed", {"a", "hello", true, 0, {}, 50u, {}}},
+        // About 32 KiB of deflate data: only the claimed kilobyte and one byte are inflated.
+        {"zip bomb: twice the limit, claiming 1 KiB",
+         {"a", std::string(2 * kMaxZipEntrySize, ' '), true, 0, {}, 1024u, {}}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.fault);
@@ -130,6 +133,22 @@ TEST(ZipArchive, AnEntryOfExactlyTheLimitIsRead) {
     EXPECT_EQ(read->size(), big.size());
 }
 
+// Two entries with `cut` bytes taken from the end of the central directory; the end record
+// keeps its size, or shrinks it by as much.
+std::vector<uint8_t> CutCentralDirectory(size_t cut, bool shrinkSize) {
+    auto bytes = BuildZip({{"a", "x"}, {"b", "y"}});
+    const size_t endRecord = bytes.size() - 22;
+    bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(endRecord - cut),
+                bytes.begin() + static_cast<ptrdiff_t>(endRecord));
+    if (shrinkSize) {
+        uint8_t* size = &bytes[bytes.size() - 22 + 12];
+        const uint32_t cdSize = static_cast<uint32_t>(size[0] | size[1] << 8) - static_cast<uint32_t>(cut);
+        size[0] = static_cast<uint8_t>(cdSize);
+        size[1] = static_cast<uint8_t>(cdSize >> 8);
+    }
+    return bytes;
+}
+
 TEST(ZipArchive, ArchiveLevelFaultsAreRefused) {
     const struct {
         const char* fault;
@@ -142,6 +161,9 @@ TEST(ZipArchive, ArchiveLevelFaultsAreRefused) {
         {"zip64 entry count", BuildZip({{"a", "x"}}, {false, 0xFFFF}), "zip64"},
         {"more entries claimed than stored", BuildZip({{"a", "x"}}, {false, 3}), "truncated"},
         {"duplicate names", BuildZip({{"a", "x"}, {"a", "y"}}), "twice"},
+        {"central directory cut, end record as it was", CutCentralDirectory(10, false), "outside"},
+        {"central directory cut, end record's size too", CutCentralDirectory(10, true),
+         "truncated at entry 1"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.fault);
