@@ -35,13 +35,20 @@ clean
 
 # Wine's server is shared by every program of the prefix; its directory names the prefix.
 server_dir="$(printf 'server-%x-%x' $(stat -c '%d %i' "$prefix"))"
-wineserver_pid=""
-for p in /proc/[0-9]*; do
-    if [[ $(cat "$p/comm" 2>/dev/null) == wineserver* && $(readlink "$p/cwd" 2>/dev/null) == */"$server_dir" ]]; then
-        wineserver_pid=${p#/proc/}
-    fi
+# A server of an earlier session may still be ending: wait until one is left.
+for _ in $(seq 1 100); do
+    servers=()
+    for p in /proc/[0-9]*; do
+        if [[ $(cat "$p/comm" 2>/dev/null) == wineserver* && $(readlink "$p/cwd" 2>/dev/null) == */"$server_dir" ]]; then
+            servers+=("${p#/proc/}")
+        fi
+    done
+    ((${#servers[@]} == 1)) && break
+    sleep 0.1
 done
-[[ -n $wineserver_pid ]] || { echo "no wineserver for $prefix" >&2; exit 1; }
+((${#servers[@]} == 1)) || { echo "${#servers[@]} wineservers for $prefix, not one" >&2; exit 1; }
+wineserver_pid=${servers[0]}
+echo "wineserver $wineserver_pid: $(tr '\0' ' ' <"/proc/$wineserver_pid/cmdline"), threads: $(ls "/proc/$wineserver_pid/task" | wc -l)"
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 # CPU time of every thread of a process, ns (utime + stime, at scheduler resolution).
