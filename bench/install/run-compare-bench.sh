@@ -51,8 +51,9 @@ wineserver_pid=${servers[0]}
 echo "wineserver $wineserver_pid: $(tr '\0' ' ' <"/proc/$wineserver_pid/cmdline"), threads: $(ls "/proc/$wineserver_pid/task" | wc -l)"
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
-# CPU time of every thread of a process, ns (utime + stime, at scheduler resolution).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+# CPU time of every thread of a process, ns (utime + stime, at scheduler resolution); "%.0f"
+# because mawk clamps "%d" at 2^31.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' /proc/"$1"/status; }
 
 # Where each installer shows its finish page: a region that only that page paints so
