@@ -25,6 +25,8 @@ usage: ./build.sh COMMAND
   test                  every test: native, under Wine, real installers
   demo                  run the example installer and save screenshots under build/demo/
   fuzz [SECONDS]        build the fuzzers and run each for SECONDS (default 30)
+  bench [ROUNDS]        our installer against stock MUI2 and a bare window (ROUNDS, default
+                        10), the toolkit and upload benchmarks: a table and build/bench/results.json
 EOF
 }
 
@@ -149,6 +151,25 @@ cmd_test() {
     return "$status"
 }
 
+cmd_bench() {
+    local rounds="${1:-10}" out="$BUILD/bench"
+    [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "bench: ROUNDS must be a positive number" >&2; return 2; }
+    cmd_dist
+    step "bench: target configure" configure "$BUILD/win32" \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
+    step "bench: target build" cmake --build "$BUILD/win32" -j "$JOBS" \
+        --target ui_bench ui_progress_bench stats_upload_bench zandor_idle
+    mkdir -p "$out"
+    "$ROOT/bench/install/run-compare-bench.sh" "$rounds"
+    "$ROOT/bench/ui/run-toolkit-bench.sh" "$BUILD/win32" | tee "$out/toolkit.txt"
+    "$ROOT/bench/stats/run-upload-bench.sh" "$BUILD/win32" | tee "$out/upload.txt"
+    "$ROOT/bench/size/run-size-bench.sh" "$BUILD/dist" | tee "$out/size.txt"
+    # The upload bench leaves the prefix's persistent wineserver running.
+    WINEPREFIX="$WINE_PREFIX_DIR" wineserver -k 2>/dev/null || true
+    python3 "$ROOT/bench/summarize.py" "$BUILD/bench/compare/samples.tsv" "$out/toolkit.txt" \
+        "$out/upload.txt" "$ROOT/dist/x86-unicode/ZandorSetup.dll" "$out/results.json"
+}
+
 cmd_demo() {
     cmd_setup
     step "demo: ZandorSetup.dll" build_dist
@@ -163,6 +184,7 @@ main() {
         dist) cmd_dist "$@" ;;
         test) cmd_test ;;
         demo) cmd_demo ;;
+        bench) cmd_bench "${1:-10}" ;;
         fuzz)
             cmd_setup
             "$ROOT/scripts/fuzz.sh" "${1:-30}"

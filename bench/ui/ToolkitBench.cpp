@@ -1,10 +1,12 @@
-// Create to first painted frame of the install layout (median of 20), and idle repaints after.
+// Each layout of the embedded skin package: Create (package read, layout parsed, controls and
+// images built) and Create to the first painted frame, median of 20; frames painted while idle.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "ui/MessageLoop.h"
 #include "ui/WindowImplBase.h"
 
@@ -12,18 +14,15 @@ namespace {
 
 using zandor::ui::WindowImplBase;
 
-class InstallLayoutWindow : public WindowImplBase {
+class LayoutWindow : public WindowImplBase {
 public:
+    explicit LayoutWindow(const char16_t* file) : m_file(file) {}
     const wchar_t* GetWindowClassName() const override { return L"ZandorUiBench"; }
-    std::u16string GetSkinFile() const override { return u"InputSettingInst.xml"; }
-};
+    std::u16string GetSkinFile() const override { return m_file; }
 
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
-           static_cast<double>(f.QuadPart);
-}
+private:
+    const char16_t* m_file;
+};
 
 void Pump(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
@@ -42,44 +41,48 @@ void Pump(DWORD ms) {
 
 int main() {
     constexpr int kRuns = 20;
-    std::vector<double> firstFrame, created;
-    unsigned idlePaints = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        InstallLayoutWindow window;
-        LARGE_INTEGER t0, t1, t2;
-        QueryPerformanceCounter(&t0);
-        if (!window.Create(nullptr, L"bench", 0x86C80000)) {
-            std::printf("the install layout could not be built\n");
-            return 1;
-        }
-        QueryPerformanceCounter(&t1);
-        window.ShowWindow(true, true);
-        UpdateWindow(window.GetHWND());  // the first WM_PAINT, sent synchronously
-        QueryPerformanceCounter(&t2);
-        if (window.Host().PaintCount() == 0) {
-            std::printf("no frame was painted\n");
-            return 1;
-        }
-        created.push_back(Milliseconds(t0, t1));
-        firstFrame.push_back(Milliseconds(t0, t2));
-        if (i == kRuns - 1) {
-            const unsigned before = window.Host().PaintCount();
-            Pump(500);
-            idlePaints = window.Host().PaintCount() - before;
-        }
-        DestroyWindow(window.GetHWND());
-        Pump(20);
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    const struct {
+        const char* label;
+        const char16_t* file;
+    } kLayouts[] = {
+        {"install", u"InputSettingInst.xml"},
+        {"uninstall", u"InputSettingUninst.xml"},
+        {"message box", u"ComboxInputSettingInst.xml"},
     };
-    std::sort(firstFrame.begin(), firstFrame.end());
-    std::printf(
-        "install layout, %d runs: Create -> first painted frame median %.2f ms (min %.2f, max "
-        "%.2f); "
-        "Create alone median %.2f ms; frames painted in 500 ms idle after: %u\n",
-        kRuns, median(firstFrame), firstFrame.front(), firstFrame.back(), median(created),
-        idlePaints);
+    for (const auto& layout : kLayouts) {
+        std::vector<double> firstFrame, created;
+        unsigned idlePaints = 0;
+        for (int i = 0; i < kRuns; ++i) {
+            LayoutWindow window(layout.file);
+            const LARGE_INTEGER t0 = bench::Now();
+            if (!window.Create(nullptr, L"bench", 0x86C80000)) {
+                std::printf("the %s layout could not be built\n", layout.label);
+                return 1;
+            }
+            const LARGE_INTEGER t1 = bench::Now();
+            window.ShowWindow(true, true);
+            UpdateWindow(window.GetHWND());  // the first WM_PAINT, sent synchronously
+            const LARGE_INTEGER t2 = bench::Now();
+            if (window.Host().PaintCount() == 0) {
+                std::printf("the %s layout painted no frame\n", layout.label);
+                return 1;
+            }
+            created.push_back(bench::Milliseconds(t0, t1));
+            firstFrame.push_back(bench::Milliseconds(t0, t2));
+            if (i == kRuns - 1) {
+                const unsigned before = window.Host().PaintCount();
+                Pump(500);
+                idlePaints = window.Host().PaintCount() - before;
+            }
+            DestroyWindow(window.GetHWND());
+            Pump(20);
+        }
+        std::printf(
+            "layout %-12s %d runs: Create median %.2f ms (min %.2f, max %.2f); Create -> first "
+            "painted frame median %.2f ms (min %.2f, max %.2f); frames painted in 500 ms idle: %u\n",
+            layout.label, kRuns, bench::Quantile(created, 0.5), bench::Quantile(created, 0),
+            bench::Quantile(created, 1), bench::Quantile(firstFrame, 0.5),
+            bench::Quantile(firstFrame, 0), bench::Quantile(firstFrame, 1), idlePaints);
+    }
     return 0;
 }
