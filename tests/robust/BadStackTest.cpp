@@ -5,7 +5,6 @@
 // the string size. The plug-in is the shipped code with the test settings (uploads go to the
 // address the test names); the hardened build runs the same table with stack and fortify
 // checks compiled in, so an overrun aborts the program.
-#include <winsock2.h>
 #include <windows.h>
 #include <shlobj.h>
 
@@ -14,15 +13,14 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <atomic>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ExportTable.h"
 #include "FakeHost.h"
+#include "RobustSupport.h"
 
 using fakehost::FakeHost;
 using robust::EXPORTS;
@@ -131,34 +129,6 @@ std::vector<Case> CasesFor(const ExportRow& row) {
     return cases;
 }
 
-// Closes every window of this process while a modal export runs, as a user would.
-class WindowCloser {
-public:
-    WindowCloser()
-        : m_thread([this] {
-              while (!m_stop.load()) {
-                  EnumWindows(&WindowCloser::CloseOwn, 0);
-                  Sleep(50);
-              }
-          }) {}
-    ~WindowCloser() {
-        m_stop.store(true);
-        m_thread.join();
-    }
-
-private:
-    static BOOL CALLBACK CloseOwn(HWND window, LPARAM) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        if (pid == GetCurrentProcessId() && IsWindowVisible(window)) {
-            PostMessageW(window, WM_CLOSE, 0, 0);
-        }
-        return TRUE;
-    }
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 std::wstring BesideProgram(const wchar_t* name) {
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
@@ -190,27 +160,16 @@ std::wstring UserDataFile() {
 class BadStack : public testing::Test {
 protected:
     void SetUp() override {
-        // Uploads go to a loopback port that is bound but never listens: refused at once.
-        WSADATA wsa;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
-        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        int length = sizeof address;
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-        SetEnvironmentVariableA("ZANDOR_TEST_STATS_URL", url.c_str());
+        // Uploads go to a loopback port that refuses at once.
+        ASSERT_NE(m_refusing.Port(), 0);
+        SetEnvironmentVariableA("ZANDOR_TEST_STATS_URL", m_refusing.Url().c_str());
         m_hadUserData = GetFileAttributesW(UserDataFile().c_str()) != INVALID_FILE_ATTRIBUTES;
     }
     void TearDown() override {
-        closesocket(m_socket);
-        WSACleanup();
         if (!m_hadUserData) DeleteFileW(UserDataFile().c_str());
     }
 
-    SOCKET m_socket = INVALID_SOCKET;
+    robust::RefusingPort m_refusing;
     bool m_hadUserData = false;
 };
 
@@ -246,8 +205,8 @@ TEST_F(BadStack, EveryExportPopsExactlyItsArgumentsAndPushesWhatItSays) {
             for (auto arg = c.args.rbegin(); arg != c.args.rend(); ++arg) h.Push(*arg);
             const std::vector<std::u16string> before = h.Entries();
             {
-                std::unique_ptr<WindowCloser> closer;
-                if (row.run == Run::Modal) closer = std::make_unique<WindowCloser>();
+                std::unique_ptr<robust::WindowCloser> closer;
+                if (row.run == Run::Modal) closer = std::make_unique<robust::WindowCloser>();
                 h.Call(row.name);
                 ++calls;
             }
