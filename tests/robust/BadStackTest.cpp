@@ -209,6 +209,9 @@ TEST_F(BadStack, EveryExportPopsExactlyItsArgumentsAndPushesWhatItSays) {
                 if (row.run == Run::Modal) closer = std::make_unique<robust::WindowCloser>();
                 h.Call(row.name);
                 ++calls;
+                if (closer && !c.beforeInit) {
+                    EXPECT_GT(closer->Requests(), 0) << "the wizard never showed";
+                }
             }
             const std::vector<std::u16string> after = h.Entries();
             if (c.beforeInit) {
