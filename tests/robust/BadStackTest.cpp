@@ -182,8 +182,12 @@ TEST_F(BadStack, TheTableNamesEveryExportOfTheDll) {
 }
 
 TEST_F(BadStack, EveryExportPopsExactlyItsArgumentsAndPushesWhatItSays) {
-    // A copy of the DLL under another name is a module of its own that never saw Init.
-    const std::wstring freshPath = BesideProgram(L"ZandorSetupNoInit.dll");
+    // A copy of the DLL under another name is a module of its own that never saw Init; one
+    // per process, since a copy still mapped elsewhere cannot be replaced.
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring freshPath =
+        std::wstring(temp) + L"ZandorSetupNoInit" + std::to_wstring(GetCurrentProcessId()) + L".dll";
     ASSERT_TRUE(CopyFileW(BesideProgram(PLUGIN).c_str(), freshPath.c_str(), FALSE));
     FakeHost fresh(STRING_SIZE, freshPath.c_str());
     FakeHost host(STRING_SIZE, PLUGIN);
@@ -236,6 +240,7 @@ TEST_F(BadStack, EveryExportPopsExactlyItsArgumentsAndPushesWhatItSays) {
     host.Clear();
     small.Clear();
     fresh.Clear();
+    if (FreeLibrary(fresh.Module())) DeleteFileW(freshPath.c_str());
     std::printf("%d calls over %zu exports\n", calls, std::size(EXPORTS));
 }
 
