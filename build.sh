@@ -121,6 +121,11 @@ cmd_test() {
     step "test: target configure" configure "$BUILD/win32" \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
     step "test: target build" cmake --build "$BUILD/win32" -j "$JOBS"
+    # The bad-stack table once more, against a plug-in built with stack and fortify checks.
+    step "test: hardened configure" configure "$BUILD/win32-hardened" \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Debug \
+        -DZANDOR_HARDENED_CHECK=ON
+    step "test: hardened build" cmake --build "$BUILD/win32-hardened" --target robust_badstack_test -j "$JOBS"
 
     echo "test: native unit tests"
     ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$logs/native.log" ||
@@ -131,12 +136,15 @@ cmd_test() {
     # (seen in portable tests that load no DLL too); one rerun keeps that from failing the run.
     ctest --test-dir "$BUILD/win32" -j "$JOBS" --output-on-failure --repeat until-pass:2 2>&1 |
         tee "$logs/win32.log" || status=1
+    echo "test: bad stacks against the hardened plug-in"
+    ctest --test-dir "$BUILD/win32-hardened" -R '^BadStack\.' --output-on-failure --repeat until-pass:2 2>&1 |
+        tee "$logs/win32-hardened.log" || status=1
     session_stop
 
     echo "test: fuzzers, short smoke run"
     "$ROOT/scripts/fuzz.sh" 10 || status=1
 
-    for log in "$logs/native.log" "$logs/win32.log"; do
+    for log in "$logs/native.log" "$logs/win32.log" "$logs/win32-hardened.log"; do
         counts="$(ctest_counts "$log")"
         if [[ -z "$counts" ]]; then
             status=1

@@ -15,7 +15,8 @@ endfunction()
 # Libraries the plug-in links (system import libraries or static targets).
 function(zandor_win32_libraries)
     if(ZANDOR_TARGET)
-        target_link_libraries(zandor_plugin PUBLIC ${ARGN})
+        zandor_delay_libs(libraries ${ARGN})
+        target_link_libraries(zandor_plugin PUBLIC ${libraries})
     endif()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "ui/Dpi.h"
 
+#include "frame/SystemLibrary.h"
 #include "ui/Gdi.h"
 #include "ui/LayoutScale.h"
 
@@ -9,7 +10,7 @@ namespace {
 template <class Fn>
 Fn Lookup(const wchar_t* module, const char* name) {
     HMODULE m = GetModuleHandleW(module);
-    if (!m) m = LoadLibraryW(module);  // stays loaded with the process, as system DLLs do
+    if (!m) m = LoadSystemLibrary(module);
     return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
 }
 

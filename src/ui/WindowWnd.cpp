@@ -1,8 +1,11 @@
 #include "ui/WindowWnd.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cwchar>
 
 #include "frame/PluginState.h"
+#include "frame/Unload.h"
 #include "ui/MessageLoop.h"
 #include "ui/WindowTask.h"
 
@@ -18,6 +21,31 @@ UINT WindowTaskMessage() {
     return message;
 }
 
+namespace {
+
+// Window classes live until the host's last notification: a class cannot go while one of its
+// windows exists (so not from WM_NCDESTROY), and must not outlive the module its procedure
+// is in. A fixed table: a few classes, no allocation at unload.
+constexpr int MAX_CLASSES = 8;
+std::atomic<const wchar_t*> g_classes[MAX_CLASSES];
+
+void UnregisterWindowClasses() noexcept {
+    for (auto& slot : g_classes) {
+        if (const wchar_t* name = slot.exchange(nullptr)) UnregisterClassW(name, ToolkitModule());
+    }
+}
+
+// `name` is a class's own constant, alive as long as the module.
+void RememberClass(const wchar_t* name) {
+    for (auto& slot : g_classes) {
+        const wchar_t* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, name) || wcscmp(expected, name) == 0) break;
+    }
+    OnPluginUnload(&UnregisterWindowClasses);
+}
+
+}  // namespace
+
 CWindowWnd::~CWindowWnd() {
     if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
 }
@@ -31,7 +59,9 @@ bool CWindowWnd::RegisterWindowClass(HINSTANCE instance) const {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = GetWindowClassName();
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    RememberClass(GetWindowClassName());
+    return true;
 }
 
 HWND CWindowWnd::Create(HWND owner, const wchar_t* title, DWORD style, DWORD exStyle) {
@@ -145,9 +175,6 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND window, UINT message, WPARAM wParam
         self->m_hWnd = nullptr;
         // A modal loop waiting in GetMessage must look at its stop condition.
         PostMessageW(nullptr, WM_NULL, 0, 0);
-        // The class goes with its last window, so that an unloaded plug-in leaves no class
-        // behind whose procedure is gone.
-        UnregisterClassW(self->GetWindowClassName(), ToolkitModule());
         self->OnFinalMessage(window);
         return result;
     }
