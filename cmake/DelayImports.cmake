@@ -13,7 +13,11 @@ function(zandor_delay_libs out)
     foreach(item IN LISTS ARGN)
         string(TOLOWER "${item}" name)
         if(ZANDOR_TARGET AND name IN_LIST ZANDOR_DELAY_DLLS)
-            list(APPEND result zandor_delay_${name})
+            # Only the plug-in DLLs: programs that link the plug-in's objects (tests, benches)
+            # get the plain import library; an executable linked with the renamed delay
+            # tables resolves its entries wrongly (seen with msimg32 in a benchmark).
+            list(APPEND result
+                 "$<IF:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,zandor_delay_${name},${item}>")
         else()
             list(APPEND result ${item})
         endif()
