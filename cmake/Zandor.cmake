@@ -15,8 +15,7 @@ endfunction()
 # Libraries the plug-in links (system import libraries or static targets).
 function(zandor_win32_libraries)
     if(ZANDOR_TARGET)
-        zandor_delay_libs(libraries ${ARGN})
-        target_link_libraries(zandor_plugin PUBLIC ${libraries})
+        target_link_libraries(zandor_plugin PUBLIC ${ARGN})
     endif()
 endfunction()
 

@@ -1,7 +1,5 @@
 #include "frame/SystemLibrary.h"
 
-#include <delayimp.h>
-
 #include <string>
 
 namespace zandor {
@@ -18,19 +16,4 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-namespace {
-
-// The delay-load helper asks before it loads a DLL; an answer replaces its own search.
-FARPROC WINAPI BeforeDelayLoad(unsigned note, PDelayLoadInfo info) {
-    if (note != dliNotePreLoadLibrary || !info || !info->szDll) return nullptr;
-    wchar_t name[MAX_PATH] = {};
-    if (!MultiByteToWideChar(CP_ACP, 0, info->szDll, -1, name, MAX_PATH)) return nullptr;
-    return reinterpret_cast<FARPROC>(LoadSystemLibrary(name));
-}
-
-}  // namespace
 }  // namespace zandor
-
-extern "C" {
-PfnDliHook __pfnDliNotifyHook2 = &zandor::BeforeDelayLoad;
-}

@@ -1,6 +1,5 @@
 // Run-time loading of system DLLs from the system folder only: a DLL of the same name beside
 // the installer (a downloads folder) is never picked up, for the DLL or for its dependencies.
-// The delay imports (cmake/DelayImports.cmake) load through it too.
 #pragma once
 
 #include <windows.h>

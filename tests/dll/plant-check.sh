@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
-# A DLL planted beside the host under a name that the plug-in imports or loads at run time is
-# never loaded. Wine prefers its own copies of system DLLs; the planted names are set to
+# A DLL planted beside the host under a name that the plug-in loads at run time is never
+# loaded. (Imports are resolved by the system loader; installers made by makensis restrict its
+# search to the system folder themselves.) Wine prefers its own copies of system DLLs; the planted names are set to
 # "native first" so that Wine searches as Windows does for a DLL that is not a known DLL.
 # usage: plant-check.sh PLUGIN_DLL PLANTHOST_EXE PLANTED_DLL WORK_DIR
 set -euo pipefail
 dll=$1 host=$2 planted=$3 work=$4
 run="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/wine-run.sh"
 
-# Every import that is not a known DLL of every Windows from 7 on (those the system never
-# looks for elsewhere), the delay imports and what they pull in, and libcurl's run-time loads.
-known='^(advapi32|comdlg32|gdi32|imagehlp|imm32|kernel32|msctf|msvcrt|normaliz|nsi|ole32|oleaut32|psapi|rpcrt4|sechost|setupapi|user32|wldap32|ws2_32|difxapi|lpk|usp10|clbcatq|comctl32|shell32|shlwapi)$'
-imports="$(i686-w64-mingw32-objdump -p "$dll" | sed -nE 's/^\s*DLL Name: (.*)\.[dD][lL][lL]$/\1/p' | tr 'A-Z' 'a-z')"
-# Not netapi32 and iphlpapi: Wine's own secur32 loads its security packages by the plain search;
-# one of them imports netapi32, which imports iphlpapi.
-names="$( { grep -vxE "$known" <<<"$imports" || true
-           printf '%s\n' msimg32 bcrypt crypt32 shcore secur32 security sspicli
-         } | grep -vxE 'netapi32|iphlpapi' | sort -u)"
+# libcurl's run-time loads: secur32 and what it pulls in. Not shcore (Wine's own shlwapi
+# imports it; ours is loaded only where Wine never goes) and not netapi32 and iphlpapi: Wine's
+# own secur32 loads its security packages by the plain search; one of them imports netapi32,
+# which imports iphlpapi.
+names="$(printf '%s\n' secur32 security sspicli)"
 rm -rf "$work"
 mkdir -p "$work"
 cp "$dll" "$work/ZandorSetup.dll"
@@ -31,8 +28,8 @@ if [[ $status != 0 || -n $loaded ]]; then
     grep -iF "$(cd "$work" && pwd -P | sed 's|/|\\\\|g')" "$work/modules.txt" || cat "$work/modules.txt"
     exit 1
 fi
-# The exports did reach the delay imports and libcurl's run-time loads, from the system folder.
-for name in shell32 shlwapi secur32; do
+# The exports did reach libcurl's run-time loads, from the system folder.
+for name in secur32; do
     grep -qiE "system32\\\\$name\.dll$" "$work/modules.txt" || {
         echo "$name.dll was not loaded from the system folder:"
         cat "$work/modules.txt"

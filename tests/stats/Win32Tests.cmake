@@ -20,7 +20,7 @@ add_library(ZandorSetupStatsTest SHARED
 set_target_properties(ZandorSetupStatsTest PROPERTIES PREFIX "")
 target_include_directories(ZandorSetupStatsTest PRIVATE ${CMAKE_SOURCE_DIR}/src ${ZANDOR_STATS_GENERATED_DIR})
 target_compile_definitions(ZandorSetupStatsTest PRIVATE STATS_TEST_TIMEOUT_S=${STATS_TEST_TIMEOUT_S})
-target_link_libraries(ZandorSetupStatsTest PRIVATE $<GENEX_EVAL:$<TARGET_PROPERTY:zandor_plugin,INTERFACE_LINK_LIBRARIES>>)
+target_link_libraries(ZandorSetupStatsTest PRIVATE $<TARGET_PROPERTY:zandor_plugin,INTERFACE_LINK_LIBRARIES>)
 
 # Servers for the whole run, on free loopback ports written to files the tests read.
 set(STATS_FIXTURE_DIR ${CMAKE_CURRENT_BINARY_DIR}/servers)
