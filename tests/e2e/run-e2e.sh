@@ -96,39 +96,11 @@ check_uninstalled() {  # LABEL
 }
 
 # --- driving ------------------------------------------------------------------------------
-# wait_for SECONDS COMMAND...: polls every 0.1 s.
-wait_for() {
-    local limit=$(($1 * 10)) i
-    shift
-    for ((i = 0; i < limit; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-not() { ! "$@"; }
-window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
-wizard_id() { window_id 'Zandor安装程序'; }
-has_wizard() { [[ -n $(wizard_id) ]]; }
-uninstall_id() { window_id 'Zandor卸载程序'; }
-has_uninstall() { [[ -n $(uninstall_id) ]]; }
+source "$root/tests/e2e/drive.sh"
 # A visible window of process PID other than window EXCEPT.
 other_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" | head -n 1 || true; }
 has_other_window() { [[ -n $(other_window "$1" "$2") ]]; }
-place() {  # WINDOW: the window's origin becomes that of the clicks and shots
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    wx=$X wy=$Y
-}
 layout=""
-click_at() {  # X Y (window coordinates)
-    xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
-    sleep 0.3
-}
-click() {  # CONTROL of the current layout
-    local x y
-    read -r x y < <(python3 "$helper" pos "$root/src/skin/$layout" "$1")
-    click_at "$x" "$y"
-}
 shot() {  # NAME WIDTHxHEIGHT PIXEL-CHECK...
     local name=$1 size=$2
     shift 2

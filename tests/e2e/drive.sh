@@ -1,0 +1,33 @@
+# Driving the wizards under Wine as a person would, for the installer scripts of the tests.
+# Source it after setting `root` (the source tree); `click` takes its positions from the
+# layout named by `layout`, relative to the window `place` chose.
+
+# wait_for SECONDS COMMAND...: polls every 0.1 s.
+wait_for() {
+    local limit=$(($1 * 10)) i
+    shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+not() { ! "$@"; }
+window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+wizard_id() { window_id 'Zandor安装程序'; }
+has_wizard() { [[ -n $(wizard_id) ]]; }
+uninstall_id() { window_id 'Zandor卸载程序'; }
+has_uninstall() { [[ -n $(uninstall_id) ]]; }
+place() {  # WINDOW: the window's origin becomes that of the clicks
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    wx=$X wy=$Y
+}
+click_at() {  # X Y (window coordinates)
+    xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
+    sleep 0.3
+}
+click() {  # CONTROL of the current layout
+    local x y
+    read -r x y < <(python3 "$root/tests/e2e/e2e.py" pos "$root/src/skin/$layout" "$1")
+    click_at "$x" "$y"
+}
