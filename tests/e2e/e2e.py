@@ -55,11 +55,15 @@ CLASSES = {
 
 
 def check_pixels(png, specs):
+    points = [spec.split(",") for spec in specs]
+    # One decode of the picture for all the points.
+    fmt = "".join("%%[pixel:p{%s,%s}]\n" % (x, y) for x, y, _ in points)
+    colours = subprocess.run(["convert", png, "-format", fmt, "info:"],
+                             check=True, capture_output=True, text=True).stdout.split()
+    if len(colours) != len(points):
+        sys.exit("%s: read %d colours for %d points" % (png, len(colours), len(points)))
     misses = 0
-    for spec in specs:
-        x, y, cls = spec.split(",")
-        out = subprocess.run(["convert", png, "-format", "%%[pixel:p{%s,%s}]" % (x, y), "info:"],
-                             check=True, capture_output=True, text=True).stdout.strip()
+    for (x, y, cls), out in zip(points, colours):
         inner = out[out.index("(") + 1:out.index(")")]
         r, g, b = (round(float(v.rstrip("%")) * (2.55 if v.endswith("%") else 1))
                    for v in inner.split(",")[:3])
