@@ -53,15 +53,8 @@ TEST_F(Wizard, RunningViewerQuestionPerAnswer) {
         RunWizardWith(wizard, [&](Driver& d) {
             UseOwnFolder(d);
             d.Click(u"btnInstallNow");
-            HWND box = WaitForMessageBox(5000);
+            HWND box = AnswerViewerQuestion(d.hwnd(), u"Zandor正在运行，确认安装吗？", c.button);
             ASSERT_TRUE(box) << "no question";
-            EXPECT_EQ(BoxText(box), u"Zandor正在运行，确认安装吗？");
-            EXPECT_EQ(GetWindow(box, GW_OWNER), d.hwnd());
-            if (c.button) {
-                ClickInBox(box, c.button);
-            } else {
-                PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
-            }
             if (c.wizardEnds) {
                 EXPECT_TRUE(d.WaitEnded(3000)) << "the quitting answer ends the wizard too";
                 return;

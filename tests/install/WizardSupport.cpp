@@ -162,6 +162,19 @@ HWND WaitForMessageBox(DWORD ms) {
     return box;
 }
 
+HWND AnswerViewerQuestion(HWND owner, std::u16string_view text, const char16_t* button) {
+    HWND box = WaitForMessageBox(5000);
+    if (!box) return nullptr;
+    EXPECT_EQ(BoxText(box), text);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
+    if (button) {
+        ClickInBox(box, button);
+    } else {
+        PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    return box;
+}
+
 void ClickInBox(HWND box, const char16_t* name) {
     const auto rect = RunOnWindowThread(box, [&] {
         CControlHost* host = CControlHost::ForWindow(box);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "FakeHost.h"
@@ -79,6 +80,9 @@ void RunWizardWith(TestWizard& wizard, const std::function<void(Driver&)>& drive
 HWND WaitForMessageBox(DWORD ms);
 void ClickInBox(HWND box, const char16_t* name);
 std::u16string BoxText(HWND box);
+// Waits for the running-viewer question of the wizard `owner`, checks its text and owner and
+// answers it with `button` (null: the Escape key). The box, or null when none showed.
+HWND AnswerViewerQuestion(HWND owner, std::u16string_view text, const char16_t* button);
 
 template <class Ready>
 bool WaitUntil(DWORD ms, Ready ready) {

@@ -8,7 +8,7 @@
 #include "ui/CommMessageBox.h"
 
 using namespace uninstalltest;
-using installtest::BoxText;
+using installtest::AnswerViewerQuestion;
 using installtest::ClickInBox;
 using installtest::WaitForMessageBox;
 
@@ -345,15 +345,8 @@ TEST_F(Uninstall, RunningViewerQuestionPerAnswer) {
         RunWizardWith(wizard, [&](Driver& d) {
             d.Click(u"btnYes");
             d.Click(u"btnUnInstallStart");
-            HWND box = WaitForMessageBox(5000);
+            HWND box = AnswerViewerQuestion(d.hwnd(), u"Zandor正在运行，确认卸载吗？", c.button);
             ASSERT_TRUE(box) << "no question";
-            EXPECT_EQ(BoxText(box), u"Zandor正在运行，确认卸载吗？");
-            EXPECT_EQ(GetWindow(box, GW_OWNER), d.hwnd());
-            if (c.button) {
-                ClickInBox(box, c.button);
-            } else {
-                PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
-            }
             if (c.wizardEnds) {
                 EXPECT_TRUE(d.WaitEnded(3000)) << "the quitting answer ends the wizard too";
                 return;
