@@ -39,6 +39,7 @@ public:
     bool valid() const { return m_handle != InvalidValue(); }
     explicit operator bool() const { return valid(); }
     T get() const { return m_handle; }
+    T operator->() const { return m_handle; }
 
     T release() { return std::exchange(m_handle, InvalidValue()); }
     void reset(T handle = InvalidValue()) {
@@ -53,6 +54,35 @@ public:
 
 private:
     T m_handle = InvalidValue();
+};
+
+// Reference-counted objects (COM interfaces) own one reference each.
+template <class T>
+void ReleaseReference(T* object) {
+    object->Release();
+}
+
+template <class T>
+using ComPtr = Unique<T*, &ReleaseReference<T>>;
+
+// Runs `Undo` at the end of the scope when the step it undoes succeeded: initialisations that
+// count their successful calls (COM, OLE) need exactly one undo for each of those.
+template <auto UndoFn>
+class UndoScope {
+public:
+    explicit UndoScope(bool succeeded) : m_pending(succeeded) {}
+    ~UndoScope() {
+        if (m_pending) UndoFn();
+    }
+    UndoScope(UndoScope&& other) noexcept : m_pending(std::exchange(other.m_pending, false)) {}
+    UndoScope& operator=(UndoScope&&) = delete;
+    UndoScope(const UndoScope&) = delete;
+    UndoScope& operator=(const UndoScope&) = delete;
+
+    bool ok() const { return m_pending; }
+
+private:
+    bool m_pending;
 };
 
 }  // namespace zandor

@@ -4,22 +4,14 @@
 
 #include <curl/curl.h>
 
-#include <memory>
-
+#include "frame/Handles.h"
 #include "frame/Text.h"
-#include "stats/CurlGlobal.h"
 #include "frame/Wide.h"
 #include "offers/OfferFile.h"
-#include "frame/Unique.h"
+#include "stats/CurlGlobal.h"
 
 namespace zandor {
 namespace {
-
-using UniqueFile = Unique<HANDLE, CloseHandle, InvalidIsMinusOne>;
-
-struct EasyCleanup {
-    void operator()(CURL* easy) const noexcept { curl_easy_cleanup(easy); }
-};
 
 size_t Collect(char* data, size_t size, size_t count, void* target) noexcept {
     auto* bytes = static_cast<std::string*>(target);
@@ -46,7 +38,7 @@ std::optional<std::string> Download(std::u16string_view url) {
         if (c <= 0x20 || c >= 0x7F) return std::nullopt;  // the wire takes ASCII URLs only
     }
     if (!PrepareCurl()) return std::nullopt;
-    std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+    UniqueCurl easy(curl_easy_init());
     if (!easy) return std::nullopt;
     const std::string address = ToUtf8(url);
     std::string bytes;

@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame/Unique.h"
+#include "frame/Handles.h"
 
 namespace zandor {
 namespace {
 
-using UniqueHandle = Unique<HANDLE, CloseHandle>;
 using UniqueSid = Unique<PSID, FreeSid>;
 
 // Pointer-aligned storage for TOKEN_GROUPS, sized to what the token reports.

@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "frame/DebugOut.h"
+#include "frame/Handles.h"
 #include "frame/Text.h"
 #include "frame/Wide.h"
 #include "shell/Folders.h"
 #include "shell/PathRules.h"
-#include "frame/Unique.h"
 
 namespace zandor {
 namespace {
@@ -27,29 +27,6 @@ constexpr std::u16string_view UNINSTALLER = u"Uninstall.exe";
 constexpr size_t WORKING_DIRECTORY_UNITS = 260;
 
 std::atomic<InstallFolderReader> g_installFolderReader{nullptr};
-
-// Balanced on every path: S_FALSE (already initialised) also needs its CoUninitialize.
-class ComScope {
-public:
-    ComScope() : m_result(CoInitialize(nullptr)) {}
-    ~ComScope() {
-        if (SUCCEEDED(m_result)) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    bool ok() const { return SUCCEEDED(m_result); }
-
-private:
-    HRESULT m_result;
-};
-
-template <class Interface>
-void ReleaseInterface(Interface* object) {
-    object->Release();
-}
-
-template <class Interface>
-using ComRef = Unique<Interface*, &ReleaseInterface<Interface>>;
 
 std::optional<std::u16string> Join(std::optional<std::u16string> base, std::u16string_view more) {
     if (!base) return std::nullopt;
@@ -78,13 +55,13 @@ void CreateFolder(const std::optional<std::u16string>& folder) {
 void CreateShellLink(std::u16string_view link, std::u16string_view target) {
     ComScope com;
     if (!com.ok()) return;
-    ComRef<IShellLinkW> shellLink;
+    ComPtr<IShellLinkW> shellLink;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(shellLink.put())))) {
         return;
     }
-    ComRef<IPersistFile> file;
-    if (FAILED(shellLink.get()->QueryInterface(IID_IPersistFile,
+    ComPtr<IPersistFile> file;
+    if (FAILED(shellLink->QueryInterface(IID_IPersistFile,
                                                reinterpret_cast<void**>(file.put())))) {
         return;
     }
@@ -94,10 +71,10 @@ void CreateShellLink(std::u16string_view link, std::u16string_view target) {
         WORKING_DIRECTORY_UNITS));
     const std::u16string targetText(target);
     const std::u16string linkText(link);
-    shellLink.get()->SetPath(AsWide(targetText));
-    shellLink.get()->SetWorkingDirectory(AsWide(workingDirectory));
-    shellLink.get()->SetIconLocation(L"", 0);
-    file.get()->Save(AsWide(linkText), FALSE);
+    shellLink->SetPath(AsWide(targetText));
+    shellLink->SetWorkingDirectory(AsWide(workingDirectory));
+    shellLink->SetIconLocation(L"", 0);
+    file->Save(AsWide(linkText), FALSE);
 }
 
 void CreateStartMenuLinks(std::u16string_view installFolder) {

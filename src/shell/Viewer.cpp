@@ -2,19 +2,17 @@
 
 #include <tlhelp32.h>
 
-#include "frame/Unique.h"
+#include "frame/Handles.h"
 
 namespace zandor {
 namespace {
-
-using UniqueSnapshot = Unique<HANDLE, CloseHandle, InvalidIsMinusOne>;
 
 constexpr wchar_t VIEWER_EXECUTABLE[] = L"Viewdesk.exe";
 
 }  // namespace
 
 DWORD FindRunningViewer() {
-    UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return 0;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);

@@ -8,9 +8,8 @@
 #include <cstddef>
 #include <cstring>
 #include <ctime>
-#include <memory>
-#include <type_traits>
 
+#include "frame/Handles.h"
 #include "frame/Wide.h"
 #include "stats/DiskIdentify.h"
 #include "stats/MacAddress.h"
@@ -21,20 +20,10 @@ namespace {
 
 constexpr size_t FIELD_UNITS = 260;
 
-struct HandleClose {
-    void operator()(HANDLE handle) const noexcept { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleClose>;
-
-struct KeyClose {
-    void operator()(HKEY key) const noexcept { RegCloseKey(key); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyClose>;
-
 UniqueKey OpenKey(const wchar_t* path, REGSAM access) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, access, &key) != ERROR_SUCCESS) return nullptr;
-    return UniqueKey(key);
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, access, key.put()) != ERROR_SUCCESS) return {};
+    return key;
 }
 
 // Constant-initialised, so it is empty at load and has no destructor to run at unload.
@@ -92,10 +81,10 @@ std::optional<std::u16string> QueryMacAddress() {
 }
 
 bool QueryDiskId() {
-    HANDLE opened = CreateFileW(L"\\\\.\\PHYSICALDRIVE0", GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return false;
-    const UniqueHandle drive(opened);
+    const UniqueFile drive(CreateFileW(L"\\\\.\\PHYSICALDRIVE0", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       0, nullptr));
+    if (!drive) return false;
 
     GETVERSIONINPARAMS version{};
     DWORD returned = 0;

@@ -4,10 +4,10 @@
 #include <curl/curl.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "stats/AnsiText.h"
+#include "stats/CurlGlobal.h"
 
 namespace zandor {
 
@@ -31,12 +31,6 @@ public:
     std::u16string GetResponseBody() const { return m_body.text; }
 
 private:
-    struct EasyCleanup {
-        void operator()(CURL* easy) const noexcept { curl_easy_cleanup(easy); }
-    };
-    struct SlistFree {
-        void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
-    };
     struct Received {
         std::u16string text;
         AnsiStreamDecoder decoder;
@@ -47,8 +41,8 @@ private:
     static size_t Receive(char* data, size_t size, size_t count, void* target) noexcept;
 
     // Declared first, released last: the list goes before the handle.
-    std::unique_ptr<CURL, EasyCleanup> m_easy;
-    std::unique_ptr<curl_slist, SlistFree> m_headers;
+    UniqueCurl m_easy;
+    UniqueCurlList m_headers;
     Received m_header;
     Received m_body;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "stats/CurlGlobal.h"
+
 #include <atomic>
 #include <cctype>
 #include <fstream>
@@ -74,7 +76,7 @@ std::string RefusedUrl() {
 
 std::optional<std::string> HttpGet(const std::string& url) {
     static CurlSession session;
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+    const zandor::UniqueCurl easy(curl_easy_init());
     if (!easy) return std::nullopt;
     std::string body;
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
