@@ -64,9 +64,14 @@ wine_locale() {
     localedef -i zh_CN -f UTF-8 "$BUILD/locale/zh_CN.UTF-8"
 }
 
-cmd_setup() {
+# What building needs; running under Wine needs the rest of cmd_setup too.
+setup_build() {
     step "setup: packages" install_packages
     step "setup: target libraries" "$ROOT/scripts/deps.sh"
+}
+
+cmd_setup() {
+    setup_build
     step "setup: wine locale" wine_locale
     step "setup: wine prefix" wine_prefix
 }
@@ -97,11 +102,16 @@ build_dist() {
         >"$BUILD/dist/pack.log"
 }
 
-cmd_dist() {
-    cmd_setup
+make_dist() {
     step "dist: ZandorSetup.dll" build_dist "$@"
     echo "dist: $(stat -c %s "$ROOT/dist/x86-unicode/ZandorSetup.dll") bytes in dist/x86-unicode/ZandorSetup.dll"
     echo "dist: $(cat "$BUILD/dist/pack.log")"
+}
+
+# Building needs no Wine prefix, so none is made.
+cmd_dist() {
+    setup_build
+    make_dist "$@"
 }
 
 # ctest's closing line, as "passed failed".
@@ -113,6 +123,7 @@ cmd_test() {
     cmd_setup
     local logs="$BUILD/test-logs"
     mkdir -p "$logs"
+    rm -f "$logs/exit-race.log"  # scripts/wine-test.sh adds a line for each rerun it makes
     local status=0 passed=0 failed=0 counts
 
     step "test: native configure" configure "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug \
@@ -132,12 +143,12 @@ cmd_test() {
         status=1
     session_start
     echo "test: tests under Wine (display $DISPLAY)"
-    # A test program under Wine now and then crashes during process exit after its test passed
-    # (seen in portable tests that load no DLL too); one rerun keeps that from failing the run.
-    ctest --test-dir "$BUILD/win32" -j "$JOBS" --output-on-failure --repeat until-pass:2 2>&1 |
+    # No reruns here: the emulator (scripts/wine-test.sh) reruns only a program that Wine
+    # brought down after every case passed.
+    ctest --test-dir "$BUILD/win32" -j "$JOBS" --output-on-failure 2>&1 |
         tee "$logs/win32.log" || status=1
     echo "test: bad stacks against the hardened plug-in"
-    ctest --test-dir "$BUILD/win32-hardened" -R '^BadStack\.' --output-on-failure --repeat until-pass:2 2>&1 |
+    ctest --test-dir "$BUILD/win32-hardened" -R '^BadStack\.' --output-on-failure 2>&1 |
         tee "$logs/win32-hardened.log" || status=1
     session_stop
 
@@ -154,7 +165,10 @@ cmd_test() {
         failed=$((failed + f))
         passed=$((passed + n - f))
     done
+    local reruns=0
+    [[ -f $logs/exit-race.log ]] && reruns=$(grep -c . "$logs/exit-race.log")
     echo
+    echo "exit-race reruns: $reruns (build/test-logs/exit-race.log)"
     echo "total: $passed passed, $failed failed"
     return "$status"
 }
@@ -162,7 +176,8 @@ cmd_test() {
 cmd_bench() {
     local rounds="${1:-10}" out="$BUILD/bench"
     [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "bench: ROUNDS must be a positive number" >&2; return 2; }
-    cmd_dist
+    cmd_setup
+    make_dist
     step "bench: target configure" configure "$BUILD/win32" \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
     step "bench: target build" cmake --build "$BUILD/win32" -j "$JOBS" \

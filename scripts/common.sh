@@ -6,14 +6,21 @@ BUILD="${BUILD:-$ROOT/build}"
 WINE_PREFIX_DIR="${ZANDOR_WINEPREFIX:-$BUILD/wine}"
 WINE_HOME="${ZANDOR_HOME:-$BUILD/home}"
 
+# Tenths of a second from one $EPOCHREALTIME value to another. Its decimal sign is the
+# locale's: a comma under de_DE and the like.
+tenths_between() {
+    local a=${1/[.,]/} b=${2/[.,]/}
+    echo $(((10#$b - 10#$a) / 100000))
+}
+
 # step LABEL COMMAND...: runs it and prints one line with the time it took.
 step() {
     local label="$1"
     shift
     local start=$EPOCHREALTIME
     "$@"
-    local end=$EPOCHREALTIME
-    local tenths=$(((${end/./} - ${start/./}) / 100000))
+    local tenths
+    tenths=$(tenths_between "$start" "$EPOCHREALTIME")
     printf '%s ... done (%d.%d s)\n' "$label" $((tenths / 10)) $((tenths % 10))
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the target-side libraries that Debian ships only as source packages
 # (libcurl static for i686-w64-mingw32; JsonCpp and pugixml as source trees)
-# into a cache keyed by the Debian source version. A warm run only reads the
-# local apt lists: no update, no download.
+# into a cache keyed by the Debian source version. The versions, and curl's
+# build recipe, are pinned in deps/versions.txt: another version is a change
+# to make on purpose, so a pin the sources cannot serve stops here. A warm run
+# only reads the local apt lists: no update, no download.
 set -euo pipefail
 
 script_dir=$(cd "$(dirname "$0")" && pwd)
@@ -10,7 +12,7 @@ versions_file="$script_dir/../deps/versions.txt"
 deps_dir=${ZANDOR_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zandorsetup/deps}
 src_list=/etc/apt/sources.list.d/zandorsetup-deb-src.sources
 host=i686-w64-mingw32
-jobs=$(nproc)
+jobs=${ZANDOR_JOBS:-$(nproc)}  # a shared machine sets fewer
 
 export LC_ALL=C   # stable tool output to parse
 export DEBIAN_FRONTEND=noninteractive
@@ -82,14 +84,18 @@ ensure_dpkg_dev() {
     say "dpkg-dev ... installed ($(since "$t"))"
 }
 
-# Highest source version of package $1 in the local apt lists.
-src_version() {
-    local best="" v
-    while read -r v; do
-        if [[ -z $best ]] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
-    done < <(apt-cache showsrc "$1" 2>/dev/null \
-        | awk -v p="$1" '/^Package: /{n=$2} /^Version: /{if (n==p) print $2}')
-    printf '%s' "$best"
+# Source versions of package $1 in the local apt lists, one a line.
+src_versions() {
+    apt-cache showsrc "$1" 2>/dev/null \
+        | awk -v p="$1" '/^Package: /{n=$2} /^Version: /{if (n==p) print $2}' | sort -u
+}
+
+# Whether version $1 is among the space-separated versions $2.
+offers() { tr ' ' '\n' <<<"$2" | grep -qxF -- "$1"; }
+
+# Version and (curl) build recipe pinned for $1 in deps/versions.txt.
+pinned() {
+    awk -v n="$1" '$1 == n { print $2, ($3 == "build" ? $4 : "") }' "$versions_file"
 }
 
 # Downloads source package $1=$2 into $3 and unpacks it to $4.
@@ -168,24 +174,28 @@ build_curl() {
 
 # $1 short name, $2 source package, $3 file the result must hold.
 provide() {
-    local name=$1 pkg=$2 must=$3 t=$EPOCHREALTIME ver
-    ver=$(src_version "$pkg")
-    if [[ -z $ver ]]; then
-        apt_update
-        ver=$(src_version "$pkg")
-        [[ -n $ver ]] || die "apt-cache showsrc finds no source package '$pkg'"
-    fi
+    local name=$1 pkg=$2 must=$3 t=$EPOCHREALTIME ver pinned_recipe
+    read -r ver pinned_recipe < <(pinned "$name") || true
+    [[ -n $ver ]] || die "deps/versions.txt pins no version of $name"
     local dir="$name-${ver//:/_}"
     if [[ $name == curl ]]; then
         # Keyed by the build recipe too: new configure flags must not reuse an old build.
         local recipe
         recipe=$(declare -f build_curl | sha256sum | cut -c1-12)
+        [[ $recipe == "$pinned_recipe" ]] || die "curl's build recipe in scripts/deps.sh is $recipe, \
+deps/versions.txt pins '${pinned_recipe:-none}': once the new build is tested, pin 'curl $ver build $recipe'"
         dir+="-$recipe"
-        versions+=("$name $ver build $recipe")
-    else
-        versions+=("$name $ver")
     fi
-    local final="$deps_dir/$dir"
+    local final="$deps_dir/$dir" offered
+    offered=$(src_versions "$pkg" | paste -sd ' ')
+    if [[ ! -f $final/.done ]] && ! offers "$ver" "$offered"; then
+        apt_update
+        offered=$(src_versions "$pkg" | paste -sd ' ')
+        offers "$ver" "$offered" || die "deps/versions.txt pins $pkg $ver; the apt sources \
+offer ${offered:+only }${offered:-none}: build and test with an offered version, then change the pin"
+    elif [[ -n $offered ]] && ! offers "$ver" "$offered"; then
+        say "note: the apt sources offer $pkg $offered; the pin keeps the cached $ver"
+    fi
     if [[ ! -f $final/.done ]]; then
         local work log="$deps_dir/logs/$dir.log"
         work=$(mktemp -d "$deps_dir/.work.XXXXXX")
@@ -230,7 +240,6 @@ provide() {
     say "$name $ver ... $state ($(since "$t"))"
 }
 
-versions=()
 works=()
 cleanup() { local w; for w in "${works[@]}"; do rm -rf "$w"; done; }
 trap cleanup EXIT
@@ -244,9 +253,3 @@ ensure_deb_src
 provide curl curl lib/libcurl.a
 provide jsoncpp libjsoncpp src/src/lib_json/json_reader.cpp
 provide pugixml pugixml src/src/pugixml.cpp
-
-content=$(printf '%s\n' "${versions[@]}")
-if [[ ! -f $versions_file ]] || [[ $(<"$versions_file") != "$content" ]]; then
-    mkdir -p "$(dirname "$versions_file")"
-    printf '%s\n' "$content" >"$versions_file"
-fi

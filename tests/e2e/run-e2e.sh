@@ -109,13 +109,24 @@ shot() {  # NAME WIDTHxHEIGHT PIXEL-CHECK...
     python3 "$helper" pixels "$shots/$name.png" "$@" || fail "$name: the page does not look as expected"
 }
 
-# Whether a program of this prefix runs the uninstaller's temporary copy.
-uninstaller_running() {
+# Processes of this prefix that run the uninstaller's temporary copy.
+uninstaller_pids() {
     local pid
     for pid in $(pgrep -f 'nsu[^ ]*[.]tmp.Un[.]exe' 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && return 0
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
     done
-    return 1
+    return 0
+}
+uninstaller_running() { [[ -n $(uninstaller_pids) ]]; }
+
+# Whatever this run started ends with it, also when a check fails half-way: a viewer or a
+# wizard left open would meet the next test.
+started=()
+stop_started() {
+    local pid
+    for pid in "${started[@]}" $(uninstaller_pids); do
+        kill "$pid" 2>/dev/null || true
+    done
 }
 
 # --- the reference statistics server, on the address the plug-in was built with ----------
@@ -127,15 +138,17 @@ fi
 fixture="$root/tests/stats/server-fixture.sh"
 "$fixture" start "$work" statserver python3 "$root/tools/statserver/statserver.py" \
     --port "$stats_port" --db "$work/stats.sqlite3" >/dev/null
-trap '"$fixture" stop "$work" statserver' EXIT
+trap 'stop_started; "$fixture" stop "$work" statserver' EXIT
 
 # --- 1. driven install with the viewer running --------------------------------------------
 clean
 "$root/scripts/wine-run.sh" "$viewer" 'C:\e2e-viewer.txt' >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
+started+=($viewer_pid)
 wait_for 30 test -s "$viewer_record" || fail "the test viewer did not start"
 "$root/scripts/wine-run.sh" "$work/ZandorExample.exe" >"$work/install.log" 2>&1 &
 installer=$!
+started+=($installer)
 wait_for 60 has_wizard || { kill $installer; echo "FAILED: no wizard window"; exit 1; }
 win=$(wizard_id)
 place "$win"
@@ -177,6 +190,7 @@ check_install driven
 # The uninstaller copies itself to the temporary folder and runs from there, so the process
 # started here ends at once; the wizard's window tells when the run is over.
 "$root/scripts/wine-run.sh" "$install/Uninstall.exe" >"$work/uninstall.log" 2>&1 &
+started+=($!)
 wait_for 60 has_uninstall || fail "no uninstall wizard"
 if has_uninstall; then
     place "$(uninstall_id)"
@@ -212,6 +226,7 @@ fi
 silent_install() {  # LABEL
     "$root/scripts/wine-run.sh" "$work/ZandorExample_SILENT_1025.exe" >"$work/$1.log" 2>&1 &
     local installer=$! seen=0
+    started+=($installer)
     while kill -0 $installer 2>/dev/null; do
         [[ -n $(wizard_id) ]] && seen=1
         sleep 0.1
@@ -250,6 +265,7 @@ silent_install silent-update
     fail "the second install did not count as an update of '$first_time'"
 
 "$root/scripts/wine-run.sh" "$install/Uninstall.exe" /S >"$work/silent-uninstall.log" 2>&1 &
+started+=($!)
 seen=0
 sleep 1
 for _ in $(seq 1 600); do

@@ -312,6 +312,8 @@ TEST_F(Wizard, RunButtonStartsTheInstalledViewer) {
         if (position == SETUP) host.Call(&InstallFinish);
         return 0;
     };
+    // A viewer left running would bring up the running-viewer question instead.
+    ASSERT_EQ(zandor::FindRunningViewer(), 0u) << "a viewer was already running";
     TestWizard wizard(u"");
     RunWizardWith(wizard, [&](Driver& d) {
         UseOwnFolder(d);
@@ -321,8 +323,12 @@ TEST_F(Wizard, RunButtonStartsTheInstalledViewer) {
         EXPECT_TRUE(d.WaitEnded(3000));
     });
     // The viewer records into its command line's file: its own path, so look for the process.
-    EXPECT_TRUE(WaitUntil(5000, [] { return zandor::FindRunningViewer() != 0; }));
+    // Ended by the end of the case whatever happens.
+    const Viewer started = Viewer::Started(5000);
+    ASSERT_TRUE(started.started()) << "the run button started no viewer";
+    ASSERT_TRUE(started.windowUp()) << "the viewer showed no window";
     PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"ZOZ_AVER_IZOZURE"), 0, 0);
+    EXPECT_EQ(started.ExitCode(5000), 0u) << "the viewer did not quit on the exit request";
     EXPECT_TRUE(WaitUntil(5000, [] { return zandor::FindRunningViewer() == 0; }));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/PluginState.h"
+#include "shell/Viewer.h"
 #include "ui/ControlHost.h"
 #include "ui/Option.h"
 #include "ui/Progress.h"
@@ -42,7 +43,48 @@ BOOL CALLBACK FindBox(HWND window, LPARAM found) {
     return TRUE;
 }
 
+struct ViewerWindowQuery {
+    DWORD pid;
+    bool found;
+};
+
+BOOL CALLBACK FindViewerWindow(HWND window, LPARAM param) {
+    auto* query = reinterpret_cast<ViewerWindowQuery*>(param);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == query->pid && lstrcmpW(name, L"ViewdeskTestWindow") == 0) {
+        query->found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
+
+Viewer Viewer::Started(DWORD ms) {
+    Viewer viewer;
+    viewer.m_windowUp = WaitUntil(ms, [&] {
+        const DWORD pid = zandor::FindRunningViewer();
+        if (pid == 0) return false;
+        if (!viewer.m_process) {
+            viewer.m_process.reset(OpenProcess(
+                SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+        }
+        ViewerWindowQuery query{pid, false};
+        EnumWindows(&FindViewerWindow, reinterpret_cast<LPARAM>(&query));
+        return query.found;
+    });
+    return viewer;
+}
+
+std::optional<DWORD> Viewer::ExitCode(DWORD ms) const {
+    if (!Ended(ms)) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(m_process.get(), &code);
+    return code;
+}
 
 bool Driver::WaitForWindow() {
     const bool up = WaitUntil(10000, [&] {

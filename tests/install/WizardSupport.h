@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "FakeHost.h"
+#include "frame/Handles.h"
 #include "install/InputSetting.h"
 #include "ui/WindowTask.h"
 
@@ -94,9 +95,11 @@ bool WaitUntil(DWORD ms, Ready ready) {
     }
 }
 
-// The test viewer of the shell tests, beside this program; it quits on the exit request.
+// The test viewer of the shell tests, beside this program; it quits on the exit request. A
+// case never leaves one running, also when it fails: the next case would find it.
 class Viewer {
 public:
+    // Starts one and waits until it recorded its start (its window is up by then).
     explicit Viewer(const std::wstring& record) {
         wchar_t exe[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, exe, MAX_PATH);
@@ -107,23 +110,33 @@ public:
         PROCESS_INFORMATION info{};
         if (CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                            nullptr, &startup, &info)) {
-            CloseHandle(info.hThread);
-            m_process = info.hProcess;
+            m_process = zandor::ProcessHandles(info).process;
         }
         WaitUntil(5000,
                   [&] { return GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES; });
     }
+    // The viewer that something else started, waited for until its window is up (the exit
+    // request goes to windows: one asked before would never quit), for up to `ms`.
+    static Viewer Started(DWORD ms);
     ~Viewer() {
         if (!m_process) return;
-        if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) TerminateProcess(m_process, 9);
-        WaitForSingleObject(m_process, 5000);
-        CloseHandle(m_process);
+        if (WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process.get(), 9);
+        WaitForSingleObject(m_process.get(), 5000);
     }
-    bool started() const { return m_process != nullptr; }
-    bool Ended(DWORD ms) const { return WaitForSingleObject(m_process, ms) == WAIT_OBJECT_0; }
+    Viewer(Viewer&&) = default;
+    bool started() const { return m_process.valid(); }
+    bool windowUp() const { return m_windowUp; }
+    bool Ended(DWORD ms) const {
+        return WaitForSingleObject(m_process.get(), ms) == WAIT_OBJECT_0;
+    }
+    // Its exit code, or none while it still runs after `ms`.
+    std::optional<DWORD> ExitCode(DWORD ms) const;
 
 private:
-    HANDLE m_process = nullptr;
+    Viewer() = default;
+    zandor::UniqueHandle m_process;
+    bool m_windowUp = true;  // the constructor's record is written once the window is up
 };
 
 inline std::string ReadAll(const std::wstring& path) {
