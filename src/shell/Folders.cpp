@@ -33,7 +33,7 @@ std::optional<std::u16string> SpecialFolder(int csidl) {
 std::optional<std::u16string> AppendPath(std::u16string_view base, std::u16string_view more) {
     if (base.size() >= PATH_FIELD_UNITS) return std::nullopt;
     std::array<wchar_t, PATH_FIELD_UNITS> field{};
-    base.copy(reinterpret_cast<char16_t*>(field.data()), base.size());
+    base.copy(AsUtf16(field.data()), base.size());
     const std::u16string tail(more);
     // The shell joins within MAX_PATH; the larger field only leaves room for the input.
     if (!PathAppendW(field.data(), AsWide(tail))) return std::nullopt;
@@ -44,7 +44,7 @@ bool DeletePathSilently(std::u16string_view path) {
     if (!IsDeletablePath(path)) return false;
     // The source list ends with an empty text: two zeros after the path.
     std::array<wchar_t, DELETE_FIELD_UNITS + 1> field{};
-    path.copy(reinterpret_cast<char16_t*>(field.data()), path.size());
+    path.copy(AsUtf16(field.data()), path.size());
     SHFILEOPSTRUCTW request{};
     request.wFunc = FO_DELETE;
     request.pFrom = field.data();

@@ -28,7 +28,7 @@ std::u16string ExpandEnvPath(std::u16string_view text) {
     if (needed == 0) return source;
     std::u16string expanded(static_cast<size_t>(needed) + 2, u'\0');
     const DWORD written = ExpandEnvironmentStringsW(
-        AsWide(source), reinterpret_cast<wchar_t*>(expanded.data()), needed + 1);
+        AsWide(source), AsWide(expanded.data()), needed + 1);
     if (written == 0 || written > needed) return source;
     expanded.resize(std::char_traits<char16_t>::length(expanded.c_str()));
     return expanded;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "frame/Wide.h"
+
 namespace zandor {
 namespace {
 
@@ -17,7 +19,7 @@ std::u16string Decode(UINT codePage, std::string_view bytes) {
     const int units = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
     if (units <= 0) return {};
     std::u16string text(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(text.data()), units);
+    MultiByteToWideChar(codePage, 0, bytes.data(), length, AsWide(text.data()), units);
     return text;
 }
 
@@ -34,7 +36,7 @@ size_t Utf8SequenceLength(unsigned char lead) {
 
 std::string ToAnsi(std::u16string_view text) {
     if (text.empty()) return {};
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const wchar_t* wide = AsWide(text.data());
     const int length = CheckedLength(text.size());
     const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return {};

@@ -18,24 +18,15 @@ HBITMAP CreateDib32(HDC dc, Size size, uint32_t** bits) {
     return bitmap;
 }
 
-CBackBuffer::~CBackBuffer() {
-    if (m_oldBitmap) SelectObject(m_dc.get(), m_oldBitmap);
-}
-
 bool CBackBuffer::Resize(Size size) {
-    if (size == m_size && m_bitmap) return true;
-    if (!m_dc) m_dc.reset(CreateCompatibleDC(nullptr));
-    if (!m_dc) return false;
-    if (m_oldBitmap) SelectObject(m_dc.get(), m_oldBitmap);
-    m_oldBitmap = nullptr;
-    m_bitmap.reset();
+    if (size == m_size && m_memory) return true;
+    m_memory = MemoryDc();
     m_pixels = nullptr;
     m_size = {};
     if (size.cx <= 0 || size.cy <= 0) return true;
     uint32_t* bits = nullptr;
-    m_bitmap.reset(CreateDib32(m_dc.get(), size, &bits));
-    if (!m_bitmap) return false;
-    m_oldBitmap = SelectObject(m_dc.get(), m_bitmap.get());
+    m_memory = MemoryDc(nullptr, UniqueBitmap(CreateDib32(nullptr, size, &bits)));
+    if (!m_memory) return false;
     m_pixels = bits;
     m_size = size;
     std::memset(m_pixels, 0, static_cast<size_t>(size.cx) * size.cy * 4);

@@ -14,11 +14,10 @@ public:
     CBackBuffer() = default;
     CBackBuffer(const CBackBuffer&) = delete;
     CBackBuffer& operator=(const CBackBuffer&) = delete;
-    ~CBackBuffer();
 
     // Keeps the pixels when the size is unchanged; false when GDI is out of memory.
     bool Resize(Size size);
-    HDC dc() const { return m_dc.get(); }
+    HDC dc() const { return m_memory.dc(); }
     Size size() const { return m_size; }
     // Top-down rows of premultiplied 0xAARRGGBB; call GdiFlush() after GDI drew on them.
     uint32_t* pixels() const { return m_pixels; }
@@ -26,9 +25,7 @@ public:
     void Clear(const Rect& area);
 
 private:
-    UniqueDc m_dc;
-    UniqueBitmap m_bitmap;
-    HGDIOBJ m_oldBitmap = nullptr;
+    MemoryDc m_memory;
     uint32_t* m_pixels = nullptr;
     Size m_size;
 };

@@ -37,18 +37,17 @@ public:
         if (GetClipBox(target, &clip) == ERROR) return;
         m_area = box.Intersect(FromRECT(clip));
         if (m_area.Empty()) return;
-        m_dc.reset(CreateCompatibleDC(target));
-        m_bitmap.reset(CreateDib32(target, {m_area.Width(), m_area.Height()}, &m_bits));
-        if (!m_dc || !m_bitmap) return;
-        m_old = SelectObject(m_dc.get(), m_bitmap.get());
-        BitBlt(m_dc.get(), 0, 0, m_area.Width(), m_area.Height(), target, m_area.left, m_area.top,
+        m_copy = MemoryDc(
+            target, UniqueBitmap(CreateDib32(target, {m_area.Width(), m_area.Height()}, &m_bits)));
+        if (!m_copy) return;
+        BitBlt(m_copy.dc(), 0, 0, m_area.Width(), m_area.Height(), target, m_area.left, m_area.top,
                SRCCOPY);
-        SetViewportOrgEx(m_dc.get(), -m_area.left, -m_area.top, nullptr);
+        SetViewportOrgEx(m_copy.dc(), -m_area.left, -m_area.top, nullptr);
         GdiFlush();
         m_before.assign(m_bits, m_bits + static_cast<size_t>(m_area.Width()) * m_area.Height());
     }
     ~TextLayer() {
-        if (!m_old) return;
+        if (!m_copy) return;
         GdiFlush();
         for (size_t i = 0; i < m_before.size(); ++i) {
             if ((m_bits[i] & 0xFFFFFF) != (m_before[i] & 0xFFFFFF))
@@ -56,25 +55,22 @@ public:
             else
                 m_bits[i] = m_before[i];
         }
-        SetViewportOrgEx(m_dc.get(), 0, 0, nullptr);
-        BitBlt(m_target, m_area.left, m_area.top, m_area.Width(), m_area.Height(), m_dc.get(), 0, 0,
-               SRCCOPY);
-        SelectObject(m_dc.get(), m_old);
+        SetViewportOrgEx(m_copy.dc(), 0, 0, nullptr);
+        BitBlt(m_target, m_area.left, m_area.top, m_area.Width(), m_area.Height(), m_copy.dc(), 0,
+               0, SRCCOPY);
     }
     TextLayer(const TextLayer&) = delete;
     TextLayer& operator=(const TextLayer&) = delete;
 
     // Where to draw: the copy when it could be made, else the target itself.
-    HDC dc() const { return m_old ? m_dc.get() : m_target; }
+    HDC dc() const { return m_copy ? m_copy.dc() : m_target; }
     bool empty() const { return m_area.Empty(); }
 
 private:
     HDC m_target;
     Rect m_area;
-    UniqueDc m_dc;
-    UniqueBitmap m_bitmap;
+    MemoryDc m_copy;
     uint32_t* m_bits = nullptr;
-    HGDIOBJ m_old = nullptr;
     std::vector<uint32_t> m_before;
 };
 
@@ -135,7 +131,7 @@ void DrawTextLine(HDC target, std::u16string_view text, const Rect& box, const T
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ToColorRef(style.color));
     RECT r = ToRECT(box);
-    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &r,
+    DrawTextW(dc, AsWide(text.data()), static_cast<int>(text.size()), &r,
               DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | HorizontalFormat(style.horizontal) |
                   VerticalFormat(style.vertical));
 }
@@ -157,7 +153,7 @@ void DrawTextRuns(HDC target, const std::vector<TextRun>& runs, const Rect& box,
         HFONT f = fonts.Get(fontIndex, run.underline);
         SelectScope select(dc, f);
         SIZE s{};
-        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(run.text.data()),
+        GetTextExtentPoint32W(dc, AsWide(run.text.data()),
                               static_cast<int>(run.text.size()), &s);
         placed.push_back({&run, f, s});
         width += s.cx;
@@ -176,7 +172,7 @@ void DrawTextRuns(HDC target, const std::vector<TextRun>& runs, const Rect& box,
         SelectScope select(dc, p.font);
         SetTextColor(dc, ToColorRef(p.run->color.value_or(style.color)));
         TextOutW(dc, x, y + (height - p.extent.cy),
-                 reinterpret_cast<const wchar_t*>(p.run->text.data()),
+                 AsWide(p.run->text.data()),
                  static_cast<int>(p.run->text.size()));
         x += p.extent.cx;
     }

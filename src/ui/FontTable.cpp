@@ -23,7 +23,7 @@ std::vector<std::u16string> EnumerateFaces(HDC dc, BYTE charset, std::u16string_
     LOGFONTW query{};
     query.lfCharSet = charset;
     const size_t n = std::min(face.size(), size_t(LF_FACESIZE - 1));
-    std::copy_n(face.data(), n, reinterpret_cast<char16_t*>(query.lfFaceName));
+    std::copy_n(face.data(), n, AsUtf16(query.lfFaceName));
     std::vector<std::u16string> faces;
     EnumFontFamiliesExW(dc, &query, &CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
     return faces;
@@ -67,7 +67,7 @@ CFontTable::CFontTable(const std::vector<FontDesc>& fonts) {
         e.logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
         e.logFont.lfQuality = ANTIALIASED_QUALITY;
         const size_t n = std::min(e.face.size(), size_t(LF_FACESIZE - 1));
-        std::copy_n(e.face.data(), n, reinterpret_cast<char16_t*>(e.logFont.lfFaceName));
+        std::copy_n(e.face.data(), n, AsUtf16(e.logFont.lfFaceName));
         e.normal.reset(CreateFontIndirectW(&e.logFont));
         m_fonts.push_back(std::move(e));
     }

@@ -11,16 +11,7 @@
 namespace zandor::ui {
 
 CSkinImage::CSkinImage(UniqueBitmap bitmap, Size size, bool hasAlpha)
-    : m_bitmap(std::move(bitmap)),
-      m_dc(CreateCompatibleDC(nullptr)),
-      m_size(size),
-      m_hasAlpha(hasAlpha) {
-    if (m_dc) m_old = SelectObject(m_dc.get(), m_bitmap.get());
-}
-
-CSkinImage::~CSkinImage() {
-    if (m_old) SelectObject(m_dc.get(), m_old);
-}
+    : m_memory(nullptr, std::move(bitmap)), m_size(size), m_hasAlpha(hasAlpha) {}
 
 namespace {
 

@@ -19,19 +19,16 @@ namespace zandor::ui {
 class CSkinImage {
 public:
     CSkinImage(UniqueBitmap bitmap, Size size, bool hasAlpha);
-    ~CSkinImage();
     CSkinImage(const CSkinImage&) = delete;
     CSkinImage& operator=(const CSkinImage&) = delete;
 
     // A memory DC that holds the bitmap, the source of AlphaBlend.
-    HDC dc() const { return m_dc.get(); }
+    HDC dc() const { return m_memory.dc(); }
     Size size() const { return m_size; }
     bool hasAlpha() const { return m_hasAlpha; }
 
 private:
-    UniqueBitmap m_bitmap;
-    UniqueDc m_dc;
-    HGDIOBJ m_old = nullptr;
+    MemoryDc m_memory;
     Size m_size;
     bool m_hasAlpha;
 };

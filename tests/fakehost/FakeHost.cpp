@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/Text.h"
+#include "frame/Wide.h"
 
 namespace fakehost {
 namespace {
@@ -59,7 +60,7 @@ void FakeHost::Push(std::u16string_view text) {
 std::optional<std::u16string> FakeHost::Pop() {
     if (!m_top) return std::nullopt;
     stack_t* entry = m_top;
-    std::u16string text(reinterpret_cast<const char16_t*>(entry->text),
+    std::u16string text(zandor::AsUtf16(entry->text),
                         wcsnlen(entry->text, static_cast<size_t>(m_stringSize)));
     m_top = entry->next;
     GlobalFree(entry);
@@ -69,7 +70,7 @@ std::optional<std::u16string> FakeHost::Pop() {
 std::vector<std::u16string> FakeHost::Entries() const {
     std::vector<std::u16string> entries;
     for (stack_t* entry = m_top; entry; entry = entry->next) {
-        entries.emplace_back(reinterpret_cast<const char16_t*>(entry->text),
+        entries.emplace_back(zandor::AsUtf16(entry->text),
                              wcsnlen(entry->text, static_cast<size_t>(m_stringSize)));
     }
     return entries;
@@ -163,7 +164,7 @@ LONG CALLBACK DebugCapture::Handler(EXCEPTION_POINTERS* info) {
         const int units = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
         std::wstring wide(static_cast<size_t>(units > 0 ? units : 1), L'\0');
         MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide.data(), units);
-        line = reinterpret_cast<const char16_t*>(wide.c_str());
+        line = zandor::AsUtf16(wide.c_str());
     } else {
         return EXCEPTION_CONTINUE_SEARCH;
     }

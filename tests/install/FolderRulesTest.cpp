@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shlwapi.h>
+
+#include "frame/Wide.h"
 #endif
 
 using namespace zandor;
@@ -155,12 +157,12 @@ class AppendLikeShell : public testing::TestWithParam<std::pair<const char16_t*,
 TEST_P(AppendLikeShell, SameAsPathAppendW) {
     const auto [base, more] = GetParam();
     wchar_t field[1024] = {};
-    std::char_traits<char16_t>::copy(reinterpret_cast<char16_t*>(field), base,
+    std::char_traits<char16_t>::copy(zandor::AsUtf16(field), base,
                                      std::char_traits<char16_t>::length(base));
-    const bool shellOk = PathAppendW(field, reinterpret_cast<const wchar_t*>(more)) != FALSE;
+    const bool shellOk = PathAppendW(field, zandor::AsWide(more)) != FALSE;
     const auto ours = AppendFolderName(base, more);
     ASSERT_EQ(ours.has_value(), shellOk);
-    if (shellOk) EXPECT_EQ(*ours, std::u16string(reinterpret_cast<const char16_t*>(field)));
+    if (shellOk) EXPECT_EQ(*ours, std::u16string(zandor::AsUtf16(field)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

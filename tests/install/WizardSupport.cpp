@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/PluginState.h"
+#include "frame/Wide.h"
 #include "shell/Viewer.h"
 #include "ui/ControlHost.h"
 #include "ui/Option.h"
@@ -13,11 +14,11 @@ using namespace zandor::ui;
 namespace installtest {
 
 std::wstring W(std::u16string_view text) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+    return zandor::ToWideString(text);
 }
 
 std::u16string U(std::wstring_view text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+    return zandor::FromWideString(text);
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "ExportTable.h"
 #include "FakeHost.h"
 #include "RobustSupport.h"
+#include "frame/Wide.h"
 
 using fakehost::FakeHost;
 using robust::EXPORTS;
@@ -280,7 +281,7 @@ TEST_F(BadStack, CStackOperationsStayInsideTheirBuffers) {
          [&] { pushString(std::wstring(4 * SMALL_STRING_SIZE, L'p').c_str()); },
          std::u16string(SMALL_STRING_SIZE - 1, u'p')},
         {"PushString with lone surrogates",
-         [&] { pushString(reinterpret_cast<const wchar_t*>(kLone.c_str())); }, kLone},
+         [&] { pushString(zandor::AsWide(kLone)); }, kLone},
         {"PushInt INT_MIN", [&] { pushInt(INT32_MIN); }, u"-2147483648"},
     };
     for (const auto& c : kCases) {
@@ -290,7 +291,7 @@ TEST_F(BadStack, CStackOperationsStayInsideTheirBuffers) {
         c.push();
         std::fill_n(out, SMALL_STRING_SIZE, L'#');
         ASSERT_EQ(popString(out), 0);
-        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out)), c.want);
+        EXPECT_EQ(std::u16string(zandor::AsUtf16(out)), c.want);
         EXPECT_EQ(host.Entries(), std::vector<std::u16string>{SENTINEL});
     }
     // PopInt takes one entry, whatever it holds.

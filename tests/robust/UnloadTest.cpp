@@ -15,6 +15,7 @@
 #include "FakeHost.h"
 #include "RobustSupport.h"
 #include "frame/Text.h"
+#include "frame/Wide.h"
 
 using fakehost::FakeHost;
 
@@ -75,7 +76,7 @@ TEST(Unload, HundredRoundsOfLoadUseAndFreeLeaveNothingRunning) {
             << "the plug-in holds a reference to itself";
         WNDCLASSEXW wc{sizeof wc};
         for (const wchar_t* name : {L"RozidUriInst", L"RozidUriUninst", L"VeskoImeMessageBox"}) {
-            EXPECT_FALSE(GetClassInfoExW(module, name, &wc)) << "class left behind: " << fakehost::Utf8(reinterpret_cast<const char16_t*>(name));
+            EXPECT_FALSE(GetClassInfoExW(module, name, &wc)) << "class left behind: " << fakehost::Utf8(zandor::AsUtf16(name));
         }
         if (HasFatalFailure() || HasFailure()) break;
         if (round == 0) threadsAfterFirst = ThreadCount();

@@ -4,14 +4,16 @@
 
 #include <filesystem>
 
+#include "frame/Wide.h"
+
 namespace shelltest {
 
 std::wstring W(std::u16string_view text) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+    return zandor::ToWideString(text);
 }
 
 std::u16string U(std::wstring_view text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+    return zandor::FromWideString(text);
 }
 
 TempDir::TempDir() {
@@ -99,9 +101,9 @@ Child::Child(const std::wstring& exe, const std::wstring& arguments,
     if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                        CREATE_UNICODE_ENVIRONMENT, environment.empty() ? nullptr : block.data(),
                        nullptr, &startup, &info)) {
-        CloseHandle(info.hThread);
-        m_process = info.hProcess;
-        m_id = info.dwProcessId;
+        zandor::ProcessHandles started(info);
+        m_process = std::move(started.process);
+        m_id = started.id;
     } else {
         ADD_FAILURE() << "cannot start the helper, error " << GetLastError();
     }
@@ -109,15 +111,14 @@ Child::Child(const std::wstring& exe, const std::wstring& arguments,
 
 Child::~Child() {
     if (!m_process) return;
-    if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) TerminateProcess(m_process, 99);
-    WaitForSingleObject(m_process, 5000);
-    CloseHandle(m_process);
+    if (WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT) TerminateProcess(m_process.get(), 99);
+    WaitForSingleObject(m_process.get(), 5000);
 }
 
 std::optional<DWORD> Child::Wait(DWORD ms) {
-    if (!m_process || WaitForSingleObject(m_process, ms) != WAIT_OBJECT_0) return std::nullopt;
+    if (!m_process || WaitForSingleObject(m_process.get(), ms) != WAIT_OBJECT_0) return std::nullopt;
     DWORD code = 0;
-    GetExitCodeProcess(m_process, &code);
+    GetExitCodeProcess(m_process.get(), &code);
     return code;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/Handles.h"
+
 namespace shelltest {
 
 std::wstring W(std::u16string_view text);
@@ -47,14 +49,14 @@ public:
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
-    bool started() const { return m_process != nullptr; }
+    bool started() const { return m_process.valid(); }
     DWORD id() const { return m_id; }
-    HANDLE process() const { return m_process; }
+    HANDLE process() const { return m_process.get(); }
     // Exit code, or none when the child is still running after `ms`.
     std::optional<DWORD> Wait(DWORD ms);
 
 private:
-    HANDLE m_process = nullptr;
+    zandor::UniqueHandle m_process;
     DWORD m_id = 0;
 };
 

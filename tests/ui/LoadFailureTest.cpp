@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/Handles.h"
+
 namespace {
 
 struct Seen {
@@ -104,10 +106,11 @@ Outcome RunProbe(const wchar_t* which) {
                         &pi)) {
         return out;
     }
+    const zandor::ProcessHandles probe(pi);
     out.started = true;
-    Seen seen{pi.dwProcessId};
+    Seen seen{probe.id};
     for (int i = 0; i < 200 && !seen.box; ++i) {
-        if (WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0) break;
+        if (WaitForSingleObject(probe.process.get(), 50) == WAIT_OBJECT_0) break;
         EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&seen));
     }
     if (seen.box) {
@@ -128,10 +131,11 @@ Outcome RunProbe(const wchar_t* which) {
         }
         PostMessageW(seen.box, WM_COMMAND, IDOK, 0);
     }
-    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
-    GetExitCodeProcess(pi.hProcess, &out.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    if (WaitForSingleObject(probe.process.get(), 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(probe.process.get(), 99);
+        WaitForSingleObject(probe.process.get(), 5000);
+    }
+    GetExitCodeProcess(probe.process.get(), &out.exitCode);
     return out;
 }
 
