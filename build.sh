@@ -123,7 +123,9 @@ cmd_test() {
     cmd_setup
     local logs="$BUILD/test-logs"
     mkdir -p "$logs"
-    rm -f "$logs/exit-race.log"  # scripts/wine-test.sh adds a line for each rerun it makes
+    # scripts/wine-test.sh adds a line there for each rerun it makes.
+    export ZANDOR_TEST_LOGS="$logs"
+    rm -f "$logs/exit-race.log"
     local status=0 passed=0 failed=0 counts
 
     step "test: native configure" configure "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug \

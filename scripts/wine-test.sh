@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # ctest's emulator for target programs: runs one through scripts/wine-run.sh, passing its output
-# and status on. Wine 8 now and then brings a process down while it exits, after the program
-# itself finished. Only that is run once more: a GoogleTest program that reported every case
-# passed, no case failed, and then died by a signal or by an exception Wine reports as
-# unhandled. Failed cases, other statuses and programs without GoogleTest's summary (the test
-# listing, the helpers) are never run again. Each rerun adds a line to exit-race.log.
+# and status on. Wine 8 now and then crashes itself while a process exits, after the program
+# finished: the Wine process dies by SIGSEGV (status 139) with no report of a Windows exception
+# (seen about once in 12000 runs of a test program under load). Only that is run once more, and
+# only when the program reported every case passed and none failed. A fault in the program
+# itself, also during its exit, is a Windows exception that Wine reports ("wine: Unhandled ...",
+# status = the low byte of its code): never rerun, nor failed cases, other statuses or programs
+# without GoogleTest's summary (the test listing, the helpers). Each rerun adds a line to
+# exit-race.log.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 run="${ZANDOR_WINE_RUN:-$root/scripts/wine-run.sh}"
@@ -26,9 +29,8 @@ exit_race() {
     ((status != 0)) || return 1
     grep -qE '^\[  PASSED  \] [1-9][0-9]* tests?\.' "$tmp/out" || return 1
     ! grep -qE '^\[  FAILED  \]' "$tmp/out" || return 1
-    # Killed by a signal (128 + its number), or an exception Wine reports as unhandled.
-    ((status > 128 && status < 160)) && return 0
-    grep -qE '^wine: (Unhandled|Assertion failed)' "$tmp/err"
+    ((status == 128 + 11)) || return 1
+    ! grep -qE '^wine: ' "$tmp/err"
 }
 
 attempt "$@"

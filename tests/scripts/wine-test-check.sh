@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test emulator against a stand-in for Wine that plays one ending per run: only a program
-# that passed every case and then went down by a signal or an unhandled exception runs again.
+# that passed every case and then went down by SIGSEGV, with no Windows exception reported, runs
+# again.
 set -euo pipefail
 wrapper="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/wine-test.sh"
 work="$(mktemp -d)"
@@ -22,6 +23,8 @@ case $ending in
 pass) passed ;;
 pass-signal) passed; kill -SEGV $$ ;;
 pass-unhandled) passed; echo 'wine: Unhandled page fault on read access to 00000000 at address 7B00A1C2 (thread 0104), starting debugger...' >&2; exit 5 ;;
+pass-reported-signal) passed; echo 'wine: Unhandled page fault on read access to 00000000 at address 00401A2C (thread 0024), starting debugger...' >&2; kill -SEGV $$ ;;
+pass-abort) passed; kill -ABRT $$ ;;
 pass-exit1) passed; exit 1 ;;
 fail) failed; exit 1 ;;
 fail-signal) failed; kill -SEGV $$ ;;
@@ -47,7 +50,9 @@ check() {  # ENDINGS WANT_STATUS WANT_RUNS WANT_LOGGED
 #     endings                       status runs logged
 check pass,pass                     0      1    0
 check pass-signal,pass              0      2    1
-check pass-unhandled,pass           0      2    1
+check pass-unhandled,pass           5      1    0
+check pass-reported-signal,pass     139    1    0
+check pass-abort,pass               134    1    0
 check pass-signal,pass-signal       139    2    1
 check pass-signal,fail              1      2    1
 check fail-signal,pass              139    1    0
