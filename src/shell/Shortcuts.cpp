@@ -26,8 +26,6 @@ constexpr std::u16string_view LAUNCHER = u"Viewboot.exe";
 constexpr std::u16string_view UNINSTALLER = u"Uninstall.exe";
 constexpr size_t WORKING_DIRECTORY_UNITS = 260;
 
-std::atomic<InstallFolderReader> g_installFolderReader{nullptr};
-
 // Balanced on every path: S_FALSE (already initialised) also needs its CoUninitialize.
 class ComScope {
 public:
@@ -139,9 +137,5 @@ void DeleteDesktopLink() {
     DebugLine(*link);
     DeleteFileW(AsWide(*link));
 }
-
-void SetInstallFolderReader(InstallFolderReader reader) { g_installFolderReader.store(reader); }
-
-InstallFolderReader GetInstallFolderReader() { return g_installFolderReader.load(); }
 
 }  // namespace zandor

@@ -14,6 +14,7 @@
 #include "FakeHost.h"
 #include "install/InputSetting.h"
 #include "ui/WindowTask.h"
+#include "ui/WizardRegistry.h"
 
 namespace installtest {
 
