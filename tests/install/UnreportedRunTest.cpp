@@ -19,12 +19,6 @@ const Mistake kMistakes[] = {
     {"OnSetup without InstallFinish", true, true, u"OnSetup returned without InstallFinish"},
 };
 
-bool HasLineWith(const std::vector<std::u16string>& lines, std::u16string_view text) {
-    for (const auto& line : lines)
-        if (line.find(text) != std::u16string::npos) return true;
-    return false;
-}
-
 TEST_F(Wizard, RunThatNeverReportsItsEndCanBeLeft) {
     for (const Mistake& m : kMistakes) {
         for (const bool byButton : {true, false}) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "FakeHost.h"
 #include "install/InputSetting.h"
@@ -84,6 +85,13 @@ std::u16string BoxText(HWND box);
 // Waits for the running-viewer question of the wizard `owner`, checks its text and owner and
 // answers it with `button` (null: the Escape key). The box, or null when none showed.
 HWND AnswerViewerQuestion(HWND owner, std::u16string_view text, const char16_t* button);
+
+// Whether one of the debugger lines holds `text`.
+inline bool HasLineWith(const std::vector<std::u16string>& lines, std::u16string_view text) {
+    for (const auto& line : lines)
+        if (line.find(text) != std::u16string::npos) return true;
+    return false;
+}
 
 template <class Ready>
 bool WaitUntil(DWORD ms, Ready ready) {

@@ -4,6 +4,7 @@
 #include "frame/PluginState.h"
 
 using namespace uninstalltest;
+using installtest::HasLineWith;
 
 namespace {
 
@@ -20,12 +21,6 @@ const Mistake kMistakes[] = {
     {"un.OnUninstall without UninstallFinish", true, true,
      u"un.OnUninstall returned without UninstallFinish"},
 };
-
-bool HasLineWith(const std::vector<std::u16string>& lines, std::u16string_view text) {
-    for (const auto& line : lines)
-        if (line.find(text) != std::u16string::npos) return true;
-    return false;
-}
 
 TEST_F(Uninstall, RunThatNeverReportsItsEndCanBeLeft) {
     for (const Mistake& m : kMistakes) {
