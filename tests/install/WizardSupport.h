@@ -78,6 +78,12 @@ private:
 // returns and the wizard still runs, it is ended, so a failing case cannot hang.
 void RunWizardWith(TestWizard& wizard, const std::function<void(Driver&)>& drive);
 
+// Runs MessageFlood.exe (beside this program) against `window` and waits: every registered
+// message id with made-up parameters from another process. True when it ended by itself and
+// found the window still answering; an access violation in this process meanwhile fails the
+// test, even one a caller of the window procedure swallowed.
+bool FloodFromAnotherProcess(HWND window);
+
 // The message box that the wizard shows, when one shows within `ms`.
 HWND WaitForMessageBox(DWORD ms);
 void ClickInBox(HWND box, const char16_t* name);

@@ -1,5 +1,6 @@
 // Uninstall runs whose script never reports the end: the worker ends, the wizard says why in a
-// debugger line and can be left, by its close button or a close request, with no finish page.
+// debugger line and can be left, by its close button or a close request, with no finish page;
+// and messages of another process that must change nothing.
 #include "UninstallSupport.h"
 #include "frame/PluginState.h"
 
@@ -80,6 +81,32 @@ TEST_F(Uninstall, ProgressOfHundredIsAReportedEnd) {
         EXPECT_FALSE(HasLineWith(debug.Lines(), u"the run ended unreported"));
         d.Click(u"btnUnInstallFinish");
     });
+}
+
+// Another process sends every registered message id with made-up parameters to the uninstall
+// wizard, before and during the run: nothing runs, nothing breaks, and the run completes.
+TEST_F(Uninstall, ForeignRegisteredMessagesChangeNothing) {
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    host.onRun = [&](int, HWND) {
+        WaitForSingleObject(go, 100000);
+        host.Call(&UninstallFinish);
+        return 0;
+    };
+    CInputSettingUnist wizard;
+    RunWizardWith(wizard, [&](Driver& d) {
+        EXPECT_TRUE(installtest::FloodFromAnotherProcess(d.hwnd())) << "question page";
+        EXPECT_EQ(d.Page(), u"pageAsk");
+        d.Click(u"btnYes");
+        d.Click(u"btnUnInstallStart");
+        ASSERT_EQ(d.State(), CInputSettingUnist::kRunning);
+        EXPECT_TRUE(installtest::FloodFromAnotherProcess(d.hwnd())) << "running";
+        EXPECT_EQ(d.Page(), u"pageUnInstallOn");
+        SetEvent(go);
+        EXPECT_TRUE(WaitUntil(3000, [&] { return d.Page() == u"pageUnInstallfinish"; }));
+        d.Click(u"btnUnInstallFinish");
+    });
+    SetEvent(go);
+    CloseHandle(go);
 }
 
 }  // namespace
