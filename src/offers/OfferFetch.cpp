@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "frame/Text.h"
-#include "stats/CurlGlobal.h"
+#include "net/CurlGlobal.h"
 #include "frame/Wide.h"
 #include "offers/OfferFile.h"
 #include "frame/Unique.h"
