@@ -94,8 +94,7 @@ void CEdit::OnCommand(WORD code) {
             if (m_settingText) break;
             const int length = GetWindowTextLengthW(m_native);
             std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-            const int got =
-                GetWindowTextW(m_native, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+            const int got = GetWindowTextW(m_native, WritableWide(text), length + 1);
             text.resize(static_cast<size_t>(got));
             m_value = std::move(text);
             break;
