@@ -1,5 +1,6 @@
 """The layer check passes on the tree as it is and fails on what runs against the layers."""
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -16,6 +17,15 @@ def run(src):
 
 
 class LayerCheck(unittest.TestCase):
+    def test_build_links_the_same_layers(self):
+        sys.path.insert(0, str(HERE))
+        import check_layers
+
+        text = (SRC / "CMakeLists.txt").read_text(encoding="utf-8")
+        linked = {m.group(1): set(m.group(2).replace('"', "").split())
+                  for m in re.finditer(r"^set\(ZANDOR_LAYER_(\w+)\s*(.*)\)$", text, re.MULTILINE)}
+        self.assertEqual(linked, check_layers.LAYERS)
+
     def test_tree_keeps_its_layers(self):
         result = run(SRC)
         self.assertEqual(result.returncode, 0, result.stdout)
