@@ -5,17 +5,26 @@ function(zandor_portable_sources)
     target_sources(zandor_core PRIVATE ${ARGN})
 endfunction()
 
-# Win32 sources of the plug-in; ignored by the native build.
+# The plug-in's Win32 objects of the area whose CMakeLists.txt calls (its folder's name).
+function(zandor_area_target out)
+    get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    set(${out} zandor_area_${area} PARENT_SCOPE)
+endfunction()
+
+# Win32 sources of the calling area; ignored by the native build.
 function(zandor_win32_sources)
     if(ZANDOR_TARGET)
-        target_sources(zandor_plugin PRIVATE ${ARGN})
+        zandor_area_target(area)
+        target_sources(${area} PRIVATE ${ARGN})
     endif()
 endfunction()
 
-# Libraries the plug-in links (system import libraries or static targets).
+# Libraries the calling area links (system import libraries or static targets).
 function(zandor_win32_libraries)
     if(ZANDOR_TARGET)
-        target_link_libraries(zandor_plugin PUBLIC ${ARGN})
+        zandor_area_target(area)
+        target_link_libraries(${area} PUBLIC ${ARGN})
+        target_link_libraries(zandor_plugin_libraries INTERFACE ${ARGN})
     endif()
 endfunction()
 

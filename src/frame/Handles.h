@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <ole2.h>
 
 #include "frame/Unique.h"
 
@@ -32,6 +33,12 @@ using ProcessHandles = BasicProcessHandles<&CloseHandle>;
 class ComScope : public UndoScope<&CoUninitialize> {
 public:
     ComScope() : UndoScope(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+};
+
+// OLE for this thread while the scope lasts, as a script thread of the host gets it.
+class OleScope : public UndoScope<&OleUninitialize> {
+public:
+    OleScope() : UndoScope(SUCCEEDED(OleInitialize(nullptr))) {}
 };
 
 }  // namespace zandor

@@ -5,9 +5,6 @@
 
 #include "frame/PluginApi.h"
 
-class CInputSetting;
-class CInputSettingUnist;
-
 namespace zandor {
 
 // Members that a wizard's worker reads while the host's thread writes are atomics.
@@ -19,10 +16,8 @@ struct PluginState {
     std::atomic<int> stringSize{0};
     std::atomic<extra_parameters*> extra{nullptr};
 
-    std::atomic<CInputSetting*> installWindow{nullptr};
-    // Published together with installWindow, so GetCallbackWnd needs no window class.
+    // The open install wizard's window, so GetCallbackWnd needs no window class.
     std::atomic<HWND> installWindowHandle{nullptr};
-    std::atomic<CInputSettingUnist*> uninstallWindow{nullptr};
 
     std::atomic<int> setupSlot{0};
     std::atomic<int> setupPostSlot{0};

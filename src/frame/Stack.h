@@ -20,7 +20,7 @@ std::u16string PopText() {
     static_assert(N >= 1, "a field holds at least its terminator");
     std::array<wchar_t, N> field{};
     PopStringN(field.data(), static_cast<int>(N));
-    return std::u16string(AsUtf16(field.data()));
+    return std::u16string(FromWide(field.data()));
 }
 
 // "Integer (128)": a 128-unit pop read with the host's number rule; 0 when there is none.

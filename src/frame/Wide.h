@@ -30,6 +30,7 @@ inline char16_t* AsUtf16(wchar_t* text) {
     return reinterpret_cast<char16_t*>(text);
 }
 
+
 inline std::u16string_view FromWide(const wchar_t* text) {
     if (!text) return {};
     return {AsUtf16(text), std::wcslen(text)};

@@ -38,5 +38,5 @@ set(ZANDOR_INSTALL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/install CACHE INT
 configure_file(${CMAKE_CURRENT_LIST_DIR}/InstallBuildSettings.h.in
                ${ZANDOR_INSTALL_GENERATED_DIR}/install/InstallBuildSettings.h @ONLY)
 if(ZANDOR_TARGET)
-    target_include_directories(zandor_plugin PRIVATE ${ZANDOR_INSTALL_GENERATED_DIR})
+    target_include_directories(zandor_area_install PRIVATE ${ZANDOR_INSTALL_GENERATED_DIR})
 endif()

@@ -9,7 +9,7 @@
 #include "frame/RunExport.h"
 #include "frame/Stack.h"
 #include "frame/Text.h"
-#include "install/InputSetting.h"
+#include "offers/OfferCursor.h"
 #include "offers/OfferFetch.h"
 #include "offers/OfferFile.h"
 #include "offers/RecSoftInfo.h"
@@ -20,22 +20,22 @@ namespace {
 
 std::shared_ptr<const std::u16string> g_offerUrl;
 
-// The record at the current window's index; none without a window or a record there.
+// The record at the open wizard's cursor; none without a wizard or a record there.
 std::optional<RecSoftInfo> CurrentOffer() {
-    CInputSetting* window = State().installWindow.load();
-    if (!window) return std::nullopt;
-    const int index = window->m_iCurrRecIndex.load();
+    OfferCursor* cursor = OpenOfferCursor().load();
+    if (!cursor) return std::nullopt;
+    const int index = cursor->m_iCurrRecIndex.load();
     RecSoftInfo info;
     if (index >= REC_SOFT_NUMS || !recConfig().GetSoftInfo(index, info)) return std::nullopt;
     return info;
 }
 
 void PushSelection(bool advance, const char16_t* name) {
-    CInputSetting* window = State().installWindow.load();
+    OfferCursor* cursor = OpenOfferCursor().load();
     bool found = false;
-    if (window) {
-        if (advance) window->m_iCurrRecIndex.fetch_add(1);
-        found = window->SelectCurrRecSoft();
+    if (cursor) {
+        if (advance) cursor->m_iCurrRecIndex.fetch_add(1);
+        found = cursor->SelectCurrRecSoft();
     }
     DebugLine(std::u16string(u"*******") + name + (found ? u" success****" : u" failed****"));
     PushText(found ? u"1" : u"0");

@@ -6,9 +6,9 @@
 
 #include "frame/Handles.h"
 #include "frame/Text.h"
+#include "net/CurlGlobal.h"
 #include "frame/Wide.h"
 #include "offers/OfferFile.h"
-#include "stats/CurlGlobal.h"
 
 namespace zandor {
 namespace {

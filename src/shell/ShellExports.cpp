@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/DebugOut.h"
+#include "frame/ExitRequest.h"
 #include "frame/PluginApi.h"
 #include "frame/PluginState.h"
 #include "frame/RunExport.h"
@@ -37,15 +38,6 @@ void PushFolder(const std::optional<std::u16string>& folder) {
 }
 
 }  // namespace
-
-ZANDOR_EXPORT(CreateStartMenuLink) {
-    RunExport([] {
-        CInputSetting* window = State().installWindow.load();
-        const InstallFolderReader reader = GetInstallFolderReader();
-        if (!window || !reader) return;
-        CreateStartMenuLinks(reader(*window));
-    });
-}
 
 ZANDOR_EXPORT(CreateStartMenuLinkEx) {
     RunExport([] {
@@ -115,8 +107,7 @@ ZANDOR_EXPORT(RenameFile) {
 
 ZANDOR_EXPORT(CloseAllExistPic) {
     RunExport([] {
-        const UINT exitMessage = State().exitMessage;
-        if (exitMessage != 0) PostMessageW(HWND_BROADCAST, exitMessage, 0, 0);
+        BroadcastExitRequest();
         Sleep(VIEWER_QUIT_WAIT_MS);
     });
 }

@@ -26,7 +26,6 @@ constexpr std::u16string_view LAUNCHER = u"Viewboot.exe";
 constexpr std::u16string_view UNINSTALLER = u"Uninstall.exe";
 constexpr size_t WORKING_DIRECTORY_UNITS = 260;
 
-std::atomic<InstallFolderReader> g_installFolderReader{nullptr};
 
 std::optional<std::u16string> Join(std::optional<std::u16string> base, std::u16string_view more) {
     if (!base) return std::nullopt;
@@ -116,9 +115,5 @@ void DeleteDesktopLink() {
     DebugLine(*link);
     DeleteFileW(AsWide(*link));
 }
-
-void SetInstallFolderReader(InstallFolderReader reader) { g_installFolderReader.store(reader); }
-
-InstallFolderReader GetInstallFolderReader() { return g_installFolderReader.load(); }
 
 }  // namespace zandor

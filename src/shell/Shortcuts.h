@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-class CInputSetting;
-
 namespace zandor {
 
 // Writes one .lnk file (its folder must exist); COM lives only for this one write.
@@ -19,10 +17,5 @@ void CreateDesktopLink(std::u16string_view installFolder);
 void DeleteStartMenuLinks();
 // Only the desktop link, by DeleteFileW.
 void DeleteDesktopLink();
-
-// Registered by the install window for CreateStartMenuLink; called on the script's thread.
-using InstallFolderReader = std::u16string (*)(CInputSetting& window);
-void SetInstallFolderReader(InstallFolderReader reader);
-InstallFolderReader GetInstallFolderReader();
 
 }  // namespace zandor

@@ -9,7 +9,7 @@
 #include "frame/Text.h"
 #include "frame/Wide.h"
 #include "stats/AnsiText.h"
-#include "stats/CurlGlobal.h"
+#include "net/CurlGlobal.h"
 #include "stats/KeyReply.h"
 #include "stats/MachineIdentity.h"
 #include "stats/StatsSettings.h"

@@ -77,5 +77,5 @@ set(ZANDOR_STATS_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/shipped CACHE INTER
 zandor_write_stats_settings(${ZANDOR_STATS_GENERATED_DIR} "${ZANDOR_STATS_URL}" "${ZANDOR_STATS_KEY}"
                             "${ZANDOR_STATS_TIMEOUT_S}")
 if(ZANDOR_TARGET)
-    target_include_directories(zandor_plugin PRIVATE ${ZANDOR_STATS_GENERATED_DIR})
+    target_include_directories(zandor_area_stats PRIVATE ${ZANDOR_STATS_GENERATED_DIR})
 endif()

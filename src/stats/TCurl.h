@@ -7,7 +7,7 @@
 #include <string>
 
 #include "stats/AnsiText.h"
-#include "stats/CurlGlobal.h"
+#include "net/CurlGlobal.h"
 
 namespace zandor {
 

@@ -20,7 +20,26 @@ protected:
 // The private message that carries a task; toolkit windows run it and answer 1.
 UINT WindowTaskMessage();
 
+// Runs the task a task message names, only when this process sent it and it is still
+// pending; false for anything else (another process, a stale or made-up parameter).
+bool RunPendingTask(WPARAM token, LPARAM task);
+
 namespace detail {
+
+// A task registered as pending for the one send that carries it.
+class PendingTask {
+public:
+    explicit PendingTask(IWindowTask& task);
+    ~PendingTask();
+    PendingTask(const PendingTask&) = delete;
+    PendingTask& operator=(const PendingTask&) = delete;
+    // Sends the task to `window` and answers what its procedure answered.
+    LRESULT SendTo(HWND window) const;
+
+private:
+    IWindowTask& m_task;
+    WPARAM m_token;
+};
 
 template <class Fn, class R = std::invoke_result_t<Fn&>>
 class WindowTask final : public IWindowTask {
@@ -58,16 +77,11 @@ auto RunOnWindowThread(HWND window, Fn fn) {
             return true;
         }
         detail::WindowTask<Fn> task(fn);
-        return window &&
-               SendMessageW(window, WindowTaskMessage(), 0,
-                            reinterpret_cast<LPARAM>(static_cast<IWindowTask*>(&task))) == 1;
+        return window && detail::PendingTask(task).SendTo(window) == 1;
     } else {
         if (here) return std::optional<R>(fn());
         detail::WindowTask<Fn> task(fn);
-        if (window) {
-            SendMessageW(window, WindowTaskMessage(), 0,
-                         reinterpret_cast<LPARAM>(static_cast<IWindowTask*>(&task)));
-        }
+        if (window) detail::PendingTask(task).SendTo(window);
         return std::move(task.result());
     }
 }

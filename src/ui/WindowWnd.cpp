@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
+#include <map>
+#include <mutex>
 
 #include "frame/PluginState.h"
 #include "frame/Unload.h"
@@ -14,6 +16,61 @@ namespace zandor::ui {
 HINSTANCE ToolkitModule() {
     HINSTANCE module = zandor::State().module;
     return module ? module : GetModuleHandleW(nullptr);
+}
+
+namespace {
+
+// The tasks this process sent and that have not run yet, each with the token of its send.
+struct PendingTasks {
+    std::mutex lock;
+    std::map<IWindowTask*, WPARAM> tokens;
+    WPARAM next = 1;
+};
+
+PendingTasks& Pending() {
+    static PendingTasks pending;
+    return pending;
+}
+
+}  // namespace
+
+namespace detail {
+
+PendingTask::PendingTask(IWindowTask& task) : m_task(task) {
+    PendingTasks& pending = Pending();
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    // Never 0: a parameter of 0 is what a caller sending garbage would try first.
+    m_token = pending.next++ * 2654435761u | 1;
+    pending.tokens[&m_task] = m_token;
+}
+
+PendingTask::~PendingTask() {
+    PendingTasks& pending = Pending();
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    pending.tokens.erase(&m_task);
+}
+
+LRESULT PendingTask::SendTo(HWND window) const {
+    return SendMessageW(window, WindowTaskMessage(), m_token, reinterpret_cast<LPARAM>(&m_task));
+}
+
+}  // namespace detail
+
+bool RunPendingTask(WPARAM token, LPARAM task) {
+    IWindowTask* found = nullptr;
+    {
+        PendingTasks& pending = Pending();
+        const std::lock_guard<std::mutex> hold(pending.lock);
+        // Only looked up: the parameter is used as a task once it is known to be one.
+        const auto it = pending.tokens.find(reinterpret_cast<IWindowTask*>(task));
+        if (it != pending.tokens.end() && it->second == token) {
+            found = it->first;
+            pending.tokens.erase(it);  // runs once
+        }
+    }
+    if (!found) return false;
+    found->Run();
+    return true;
 }
 
 UINT WindowTaskMessage() {
@@ -156,7 +213,9 @@ LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK CWindowWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWindowWnd* self = nullptr;
-    if (message == WM_NCCREATE) {
+    // Only the creation's own WM_NCCREATE carries this object; one sent later, or from
+    // another thread or process, is left to the default.
+    if (message == WM_NCCREATE && !InSendMessage() && !GetWindowLongPtrW(window, GWLP_USERDATA)) {
         self = static_cast<CWindowWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->m_hWnd = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
@@ -164,9 +223,9 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND window, UINT message, WPARAM wParam
         self = reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WindowTaskMessage() && lParam) {
-        reinterpret_cast<IWindowTask*>(lParam)->Run();
-        return 1;
+    if (message == WindowTaskMessage()) {
+        if (RunPendingTask(wParam, lParam)) return 1;
+        return self->HandleMessage(message, wParam, lParam);
     }
     if (message == WM_CLOSE) self->m_closeCode = static_cast<UINT>(wParam);
     if (message == WM_NCDESTROY) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "frame/Handles.h"
+
 namespace zandor::ui {
 
 WizardWorker::~WizardWorker() {
@@ -16,6 +18,9 @@ bool WizardWorker::Start(std::function<void()> run) {
 }
 
 DWORD WINAPI WizardWorker::Routine(void* self) {
+    // As the host's own install thread: OLE first, so that shortcuts, registrations and
+    // other COM-using instructions of the script work here.
+    const OleScope ole;
     try {
         static_cast<WizardWorker*>(self)->m_run();
     } catch (...) {

@@ -1,11 +1,12 @@
 // A wizard run's worker thread, owned like a handle: whoever holds it waits for it before going.
+// It is a script thread: script instructions that use COM work there as in a section.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 
-#include "frame/Unique.h"
+#include "frame/Handles.h"
 
 namespace zandor::ui {
 
@@ -19,6 +20,10 @@ public:
     // False, and nothing runs, when the system refuses a thread or one was started before.
     bool Start(std::function<void()> run);
     bool Started() const { return m_thread.valid(); }
+    // Started, and the thread has returned.
+    bool Ended() const {
+        return m_thread && WaitForSingleObject(m_thread.get(), 0) == WAIT_OBJECT_0;
+    }
     // Until the thread has ended, answering messages sent to this thread, so that a worker
     // inside SendMessageW can finish.
     void WaitDispatchingSent();
@@ -27,7 +32,7 @@ private:
     static DWORD WINAPI Routine(void* self);
 
     std::function<void()> m_run;
-    Unique<HANDLE, CloseHandle> m_thread;
+    UniqueHandle m_thread;
 };
 
 }  // namespace zandor::ui

@@ -9,6 +9,7 @@
 #include "frame/RunExport.h"
 #include "frame/Stack.h"
 #include "frame/Text.h"
+#include "ui/WizardRegistry.h"
 #include "uninstall/InputSettingUnist.h"
 #include "uninstall/ReasonMask.h"
 
@@ -16,11 +17,15 @@ using namespace zandor;
 
 namespace {
 
+CInputSettingUnist* OpenUninstallWizard() {
+    return static_cast<CInputSettingUnist*>(ui::OpenWizard(ui::WizardKind::Uninstall).load());
+}
+
 constexpr size_t COMMENT_FIELD = 1024;
 
 // The reasons page as the script sees it; with no wizard open nothing was chosen.
 CInputSettingUnist::Survey CurrentSurvey() {
-    CInputSettingUnist* window = State().uninstallWindow.load();
+    CInputSettingUnist* window = OpenUninstallWizard();
     if (!window) return {};
     return window->ReadSurveyFromAnyThread().value_or(CInputSettingUnist::Survey{});
 }
@@ -37,14 +42,14 @@ ZANDOR_EXPORT(ShowUnInstall) {
 ZANDOR_EXPORT(SetUninstProgress) {
     RunExport([] {
         const int value = PopInteger();
-        if (CInputSettingUnist* window = State().uninstallWindow.load())
-            window->SetUninstallProgressFromAnyThread(value);
+        if (CInputSettingUnist* window = OpenUninstallWizard())
+            window->SetProgressFromAnyThread(value);
     });
 }
 
 ZANDOR_EXPORT(UninstallFinish) {
     RunExport([] {
-        if (CInputSettingUnist* window = State().uninstallWindow.load())
+        if (CInputSettingUnist* window = OpenUninstallWizard())
             window->m_iUninstallState.store(CInputSettingUnist::kFinishRequested);
     });
 }

@@ -7,15 +7,9 @@ set -euo pipefail
 plugin_dir=$1 work=$2
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-prefix="${ZANDOR_WINEPREFIX:-$root/build/wine}"
 rm -rf "$work" && mkdir -p "$work"
-: "${DISPLAY:?the driven run needs a display}"
-
-makensis -V2 -DPLUGIN_DIR="$plugin_dir" -DOUTFILE="$work/IncludeWizardTest.exe" \
-    "$here/IncludeWizardTest.nsi" >"$work/makensis.log" 2>&1 || {
-    cat "$work/makensis.log"
-    exit 1
-}
+source "$here/driven.sh"
+build_installer IncludeWizardTest
 md5a=$(printf 'a%.0s' {1..32}) md5b=$(printf 'b%.0s' {1..32})
 cat >"$work/offers.json" <<JSON
 {"offers":[
@@ -23,11 +17,6 @@ cat >"$work/offers.json" <<JSON
  {"name":"Second","fileName":"Second.exe","url":"https://o.example.com/Second.exe","md5":"$md5b","needCalculateMd5":true}]}
 JSON
 
-install="$prefix/drive_c/Program Files (x86)/RozidUri/2.0"
-programs="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vesko软件/Zandor"
-desktop="$prefix/drive_c/users/Public/Desktop"
-clean() { rm -rf "$install" "$programs" "$desktop/Zandor.lnk"; }
-source "$root/tests/e2e/drive.sh"
 layout=InputSettingInst.xml
 
 clean

@@ -470,7 +470,7 @@ TEST_F(Wizard, ClosingWhileTheWorkerStillReportsIsSafe) {
         EXPECT_TRUE(setupPostRan.load());
         EXPECT_EQ(calls.load(), 2000);
         EXPECT_GT(posted.load(), 0);
-        EXPECT_EQ(zandor::State().installWindow.load(), nullptr);
+        EXPECT_EQ(zandor::ui::OpenWizard(zandor::ui::WizardKind::Install).load(), nullptr);
         EXPECT_EQ(host.Depth(), 0u);
     }
 }

@@ -192,6 +192,49 @@ void RunWizardWith(TestWizard& wizard, const std::function<void(Driver&)>& drive
     user.join();
 }
 
+namespace {
+
+std::atomic<int> g_faults{0};
+
+// Sees every access violation of this process first, before a window procedure's caller can
+// swallow it.
+LONG CALLBACK CountFault(EXCEPTION_POINTERS* info) {
+    if (info->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++g_faults;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+bool FloodFromAnotherProcess(HWND window) {
+    g_faults = 0;
+    void* const watch = AddVectoredExceptionHandler(1, CountFault);
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path = exe;
+    path = path.substr(0, path.rfind(L'\\')) + L"\\MessageFlood.exe";
+    std::wstring line = L"\"" + path + L"\" " + std::to_wstring(reinterpret_cast<uintptr_t>(window));
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        ADD_FAILURE() << "MessageFlood.exe did not start";
+        RemoveVectoredExceptionHandler(watch);
+        return false;
+    }
+    CloseHandle(info.hThread);
+    DWORD code = 3;
+    if (WaitForSingleObject(info.hProcess, 90000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(info.hProcess, &code);
+    } else {
+        TerminateProcess(info.hProcess, 4);
+        WaitForSingleObject(info.hProcess, 5000);
+    }
+    CloseHandle(info.hProcess);
+    RemoveVectoredExceptionHandler(watch);
+    EXPECT_EQ(g_faults.load(), 0) << "access violations while the messages came";
+    return code == 0;
+}
+
 HWND WaitForMessageBox(DWORD ms) {
     HWND box = nullptr;
     WaitUntil(ms, [&] {

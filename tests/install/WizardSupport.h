@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "FakeHost.h"
 #include "frame/Handles.h"
 #include "install/InputSetting.h"
 #include "ui/WindowTask.h"
+#include "ui/WizardRegistry.h"
 
 namespace installtest {
 
@@ -77,6 +79,12 @@ private:
 // returns and the wizard still runs, it is ended, so a failing case cannot hang.
 void RunWizardWith(TestWizard& wizard, const std::function<void(Driver&)>& drive);
 
+// Runs MessageFlood.exe (beside this program) against `window` and waits: every registered
+// message id with made-up parameters from another process. True when it ended by itself and
+// found the window still answering; an access violation in this process meanwhile fails the
+// test, even one a caller of the window procedure swallowed.
+bool FloodFromAnotherProcess(HWND window);
+
 // The message box that the wizard shows, when one shows within `ms`.
 HWND WaitForMessageBox(DWORD ms);
 void ClickInBox(HWND box, const char16_t* name);
@@ -84,6 +92,13 @@ std::u16string BoxText(HWND box);
 // Waits for the running-viewer question of the wizard `owner`, checks its text and owner and
 // answers it with `button` (null: the Escape key). The box, or null when none showed.
 HWND AnswerViewerQuestion(HWND owner, std::u16string_view text, const char16_t* button);
+
+// Whether one of the debugger lines holds `text`.
+inline bool HasLineWith(const std::vector<std::u16string>& lines, std::u16string_view text) {
+    for (const auto& line : lines)
+        if (line.find(text) != std::u16string::npos) return true;
+    return false;
+}
 
 template <class Ready>
 bool WaitUntil(DWORD ms, Ready ready) {

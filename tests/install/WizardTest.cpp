@@ -35,7 +35,7 @@ TEST_F(Wizard, StartsOnTheStartPageWithTheWow64ProgramFolder) {
         EXPECT_EQ(host.Pop(), U(std::to_wstring(reinterpret_cast<uintptr_t>(d.hwnd()))));
         d.Click(u"btnClosePageStart");
     });
-    EXPECT_EQ(zandor::State().installWindow.load(), nullptr);
+    EXPECT_EQ(zandor::ui::OpenWizard(zandor::ui::WizardKind::Install).load(), nullptr);
     host.Call(&GetInstDir);
     EXPECT_EQ(host.Pop(), std::u16string(u""));
 }
@@ -50,7 +50,7 @@ TEST_F(Wizard, ShowInstallKeepsTheFirst259UnitsOfItsSubFolder) {
         WaitUntil(10000, [&] { return (window = zandor::State().installWindowHandle.load()); });
         Sleep(200);
         seen = zandor::ui::RunOnWindowThread(window, [] {
-                   CInputSetting* w = zandor::State().installWindow.load();
+                   auto* w = static_cast<CInputSetting*>(zandor::ui::OpenWizard(zandor::ui::WizardKind::Install).load());
                    w->FindControl(u"edtSetInstallPath")->SetText(u"");
                    return w->ReadInstallFolder(1024);
                }).value_or(u"");

@@ -175,8 +175,8 @@ TEST_F(WizardStress, WizardsEndCleanlyWhileTheirWorkersStillReport) {
                 if (!d.ended.load()) Tap(d, wizard, u"btnUnInstallFinish");
             });
         }
-        EXPECT_EQ(zandor::State().installWindow.load(), nullptr);
-        EXPECT_EQ(zandor::State().uninstallWindow.load(), nullptr);
+        EXPECT_EQ(zandor::ui::OpenWizard(zandor::ui::WizardKind::Install).load(), nullptr);
+        EXPECT_EQ(zandor::ui::OpenWizard(zandor::ui::WizardKind::Uninstall).load(), nullptr);
         EXPECT_EQ(host.Depth(), 0u);
     }
     host.onRun = nullptr;

@@ -15,7 +15,9 @@
 #include "FakeHost.h"
 #include "ShellTestSupport.h"
 #include "frame/PluginState.h"
+#include "install/LinkFolder.h"
 #include "shell/Shortcuts.h"
+#include "ui/WizardRegistry.h"
 
 // The plug-in's own objects are linked in: these reach its state, not the loaded DLL's.
 extern "C" void __cdecl Init(HWND, int, wchar_t*, stack_t**, extra_parameters*);
@@ -225,15 +227,15 @@ TEST(Shortcuts, WrittenReplacedRemovedAndNeverFromAnUnusableFolder) {
     {
         // With an install window open, CreateStartMenuLink takes the folder the window lends.
         SCOPED_TRACE("CreateStartMenuLink with a window");
-        auto& state = zandor::State();
+        auto& open = zandor::ui::OpenWizard(zandor::ui::WizardKind::Install);
         alignas(8) static char window[8];
-        state.installWindow.store(reinterpret_cast<CInputSetting*>(window));
+        open.store(reinterpret_cast<zandor::ui::Wizard*>(window));
         zandor::SetInstallFolderReader(
             [](CInputSetting&) { return std::u16string(u"C:\\Lent\\3.1"); });
         host.Call(&Init);
         host.Call(&CreateStartMenuLink);
         zandor::SetInstallFolderReader(nullptr);
-        state.installWindow.store(nullptr);
+        open.store(nullptr);
         EXPECT_EQ(host.Depth(), 0u);
         EXPECT_EQ(ReadLink(uninstallLink),
                   (Link{L"C:\\Lent\\3.1\\Uninstall.exe", L"C:\\Lent\\3.1", L"", 0}));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "stats/CurlGlobal.h"
+#include "net/CurlGlobal.h"
 
 #include <atomic>
 #include <cctype>

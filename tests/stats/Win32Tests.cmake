@@ -14,13 +14,16 @@ string(REPLACE "LIBRARY ZandorSetup.dll" "LIBRARY ZandorSetupStatsTest.dll" stat
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/ZandorSetupStatsTest.def.new "${stats_def}")
 configure_file(${CMAKE_CURRENT_BINARY_DIR}/ZandorSetupStatsTest.def.new
                ${CMAKE_CURRENT_BINARY_DIR}/ZandorSetupStatsTest.def COPYONLY)
-add_library(ZandorSetupStatsTest SHARED
-    $<FILTER:$<TARGET_OBJECTS:zandor_plugin>,EXCLUDE,/StatsSettings\\.cpp\\.obj$>
+set(stats_objects)
+foreach(area IN LISTS ZANDOR_AREAS)
+    list(APPEND stats_objects $<FILTER:$<TARGET_OBJECTS:zandor_area_${area}>,EXCLUDE,/StatsSettings\\.cpp\\.obj$>)
+endforeach()
+add_library(ZandorSetupStatsTest SHARED ${stats_objects}
     StatsTestSettings.cpp ${CMAKE_CURRENT_BINARY_DIR}/ZandorSetupStatsTest.def)
 set_target_properties(ZandorSetupStatsTest PROPERTIES PREFIX "")
 target_include_directories(ZandorSetupStatsTest PRIVATE ${CMAKE_SOURCE_DIR}/src ${ZANDOR_STATS_GENERATED_DIR})
 target_compile_definitions(ZandorSetupStatsTest PRIVATE STATS_TEST_TIMEOUT_S=${STATS_TEST_TIMEOUT_S})
-target_link_libraries(ZandorSetupStatsTest PRIVATE $<TARGET_PROPERTY:zandor_plugin,INTERFACE_LINK_LIBRARIES>)
+target_link_libraries(ZandorSetupStatsTest PRIVATE zandor_core zandor_plugin_libraries)
 
 # Servers for the whole run, on free loopback ports written to files the tests read.
 set(STATS_FIXTURE_DIR ${CMAKE_CURRENT_BINARY_DIR}/servers)

@@ -30,10 +30,10 @@ TEST_F(Uninstall, OpensOnTheAskPageAsItsOwnWindowClass) {
         GetWindowRect(d.hwnd(), &r);
         EXPECT_EQ(r.right - r.left, 494);  // the layout's size, whatever page size is recorded
         EXPECT_EQ(r.bottom - r.top, 369);
-        EXPECT_EQ(zandor::State().uninstallWindow.load(), &wizard);
+        EXPECT_EQ(zandor::ui::OpenWizard(zandor::ui::WizardKind::Uninstall).load(), &wizard);
         d.Click(u"btnNo");
     });
-    EXPECT_EQ(zandor::State().uninstallWindow.load(), nullptr);
+    EXPECT_EQ(zandor::ui::OpenWizard(zandor::ui::WizardKind::Uninstall).load(), nullptr);
 }
 
 TEST_F(Uninstall, ButtonsMoveOrEndTheWizardBeforeTheRun) {
@@ -398,11 +398,11 @@ TEST_F(Uninstall, EndsWhileTheWorkerFloodsItWithProgress) {
     std::thread user([&] {
         HWND window = nullptr;
         WaitUntil(10000, [&] {
-            auto* w = zandor::State().uninstallWindow.load();
+            auto* w = zandor::ui::OpenWizard(zandor::ui::WizardKind::Uninstall).load();
             return w && (window = w->WindowFromAnyThread()) && IsWindowVisible(window);
         });
         Sleep(200);
-        auto* w = zandor::State().uninstallWindow.load();
+        auto* w = static_cast<CInputSettingUnist*>(zandor::ui::OpenWizard(zandor::ui::WizardKind::Uninstall).load());
         Driver d(*w);
         ASSERT_TRUE(d.WaitForWindow());
         d.Click(u"btnYes");
@@ -415,7 +415,7 @@ TEST_F(Uninstall, EndsWhileTheWorkerFloodsItWithProgress) {
     host.Call(&ShowUnInstall);
     user.join();
     EXPECT_GT(sent.load(), 10);
-    EXPECT_EQ(zandor::State().uninstallWindow.load(), nullptr);
+    EXPECT_EQ(zandor::ui::OpenWizard(zandor::ui::WizardKind::Uninstall).load(), nullptr);
     EXPECT_FALSE(Exists(DesktopLink())) << "ShowUnInstall waited for the whole worker";
     MSG msg;
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 2024, 2024, PM_REMOVE));

@@ -1,4 +1,4 @@
-#include "stats/CurlGlobal.h"
+#include "net/CurlGlobal.h"
 
 #include <curl/curl.h>
 

@@ -1,0 +1,25 @@
+#include "offers/OfferCursor.h"
+
+#include "frame/DebugOut.h"
+#include "offers/OfferWalk.h"
+#include "offers/RecSoftInfo.h"
+
+namespace zandor {
+
+bool OfferCursor::SelectCurrRecSoft() {
+    int index = m_iCurrRecIndex.load();
+    const auto offer = zandor::SelectCurrRecSoft(
+        index, recConfig(), [this](int i) { return IsOfferTicked(i); },
+        [](std::u16string_view line) { DebugLine(line); });
+    m_iCurrRecIndex.store(index);
+    if (!offer) return false;
+    ShowOfferLabel(offer->displayName + u"正在安装......");
+    return true;
+}
+
+std::atomic<OfferCursor*>& OpenOfferCursor() {
+    static std::atomic<OfferCursor*> cursor{nullptr};
+    return cursor;
+}
+
+}  // namespace zandor
