@@ -10,6 +10,8 @@
 #include "frame/Text.h"
 #include "frame/Wide.h"
 #include "install/FolderRules.h"
+#include "install/FolderSafety.h"
+#include "install/SystemFolderList.h"
 #include "install/InstallBuildSettings.h"
 #include "offers/OfferWalk.h"
 #include "offers/RecSoftInfo.h"
@@ -112,9 +114,10 @@ void CInputSetting::OnBuilt() {
     if (auto* edit = FindControl<CEdit>(u"edtSetInstallPath"))
         edit->SetText(DefaultInstallFolder(ProgramFolder()));
     // Loaded offers are shown and labelled, never chosen for the user.
+    m_offers = recConfig().Snapshot();
     for (int i = 0; i < REC_SOFT_NUMS; ++i) {
         RecSoftInfo info;
-        if (!recConfig().GetSoftInfo(i, info)) continue;
+        if (!m_offers.GetSoftInfo(i, info)) continue;
         if (auto* option = FindControl<COption>(u"ckRecSoft" + ToDecimal(i + 1))) {
             option->SetText(info.displayName);
             option->SetSelected(false);
@@ -253,8 +256,16 @@ void CInputSetting::RunScript() {
 }
 
 bool CInputSetting::ValidateInstallFolder() {
-    const std::u16string folder = ReadInstallFolder(FOLDER_FIELD);
-    if (folder.empty() || !HasDriveShape(folder, GetLogicalDriveLetters())) return false;
+    const std::u16string typed = ReadInstallFolder(FOLDER_FIELD);
+    const std::u16string drives = GetLogicalDriveLetters();
+    if (typed.empty() || !HasDriveShape(typed, drives)) return false;
+    // The rules apply to the folder itself, not to its text ("C:\Windows\..\.." is C:\).
+    const auto resolved = ResolveFullPath(typed);
+    if (!resolved || !HasDriveShape(*resolved, drives) ||
+        IsProtectedInstallFolder(*resolved, SystemProtectedFolders())) {
+        return false;
+    }
+    const std::u16string& folder = *resolved;
     std::vector<std::u16string> created;
     for (const std::u16string& step : FolderChain(folder)) {
         if (CreateDirectoryW(AsWide(step), nullptr)) created.push_back(step);
@@ -411,7 +422,7 @@ void CInputSetting::SetLabelTextFromAnyThread(const std::u16string& name,
 bool CInputSetting::SelectCurrRecSoft() {
     int index = m_iCurrRecIndex.load();
     const auto offer = zandor::SelectCurrRecSoft(
-        index, recConfig(),
+        index, m_offers,
         [this](int i) { return IsOptionSelectedFromAnyThread(u"ckRecSoft" + ToDecimal(i + 1)); },
         [](std::u16string_view line) { DebugLine(line); });
     m_iCurrRecIndex.store(index);

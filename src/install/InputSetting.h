@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "offers/RecSoftInfo.h"
 #include "ui/WizardWorker.h"
 #include "ui/WindowImplBase.h"
 
@@ -49,6 +50,8 @@ public:
     bool MarkFinished();
     // The worker's offer walk: the current offer the user chose, with its label shown.
     bool SelectCurrRecSoft();
+    // The offers this window labelled, kept while it is open whatever SetRecSoftUrl loads.
+    const zandor::RecSoftConfig& Offers() const { return m_offers; }
 
     // ShowInstall's steps from creating the window to destroying it; false when another
     // wizard is open or the window cannot be created.
@@ -83,4 +86,5 @@ private:
     bool m_bLoopEnded = false;
     ULONGLONG m_nextTickAt = 0;  // when the timer is due; 0 while it does not run
     zandor::ui::WizardWorker m_hInstallThread;
+    zandor::RecSoftConfig m_offers;  // taken when the window is built, before the worker starts
 };

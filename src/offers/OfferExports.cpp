@@ -20,13 +20,14 @@ namespace {
 
 std::shared_ptr<const std::u16string> g_offerUrl;
 
-// The record at the current window's index; none without a window or a record there.
+// The record at the current window's index in the list that window labelled; none without a
+// window or a record there.
 std::optional<RecSoftInfo> CurrentOffer() {
     CInputSetting* window = State().installWindow.load();
     if (!window) return std::nullopt;
     const int index = window->m_iCurrRecIndex.load();
     RecSoftInfo info;
-    if (index >= REC_SOFT_NUMS || !recConfig().GetSoftInfo(index, info)) return std::nullopt;
+    if (index >= REC_SOFT_NUMS || !window->Offers().GetSoftInfo(index, info)) return std::nullopt;
     return info;
 }
 
@@ -50,6 +51,8 @@ ZANDOR_EXPORT(SetRecSoftUrl) {
         const auto bytes = FetchOfferFile(*location);
         std::vector<RecSoftInfo> records = bytes ? ParseOfferFile(*bytes) : std::vector<RecSoftInfo>();
         DebugLine(u"offers loaded: " + ToDecimal(static_cast<int32_t>(records.size())));
+        // An open wizard keeps the list it showed the user; this one is for the next wizard.
+        if (State().installWindow.load()) DebugLine(u"offers kept for the next wizard");
         recConfig().Replace(std::move(records));
     });
 }

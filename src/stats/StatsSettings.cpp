@@ -17,4 +17,8 @@ long StatsTimeoutSeconds() {
     return build::STATS_TIMEOUT_S;
 }
 
+bool PlainHttpAllowed() {
+    return build::ALLOW_PLAIN_HTTP;
+}
+
 }  // namespace zandor

@@ -16,4 +16,8 @@ const BlowfishKey& StatsCipherKey();
 // Limit of one request in seconds, for the whole transfer.
 long StatsTimeoutSeconds();
 
+// ZANDOR_ALLOW_PLAIN_HTTP: plain http to hosts other than this machine, for statistics and
+// the offer list.
+bool PlainHttpAllowed();
+
 }  // namespace zandor

@@ -22,4 +22,8 @@ long StatsTimeoutSeconds() {
     return STATS_TEST_TIMEOUT_S;
 }
 
+bool PlainHttpAllowed() {
+    return build::ALLOW_PLAIN_HTTP;
+}
+
 }  // namespace zandor
