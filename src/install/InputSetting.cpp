@@ -15,6 +15,7 @@
 #include "install/InstallBuildSettings.h"
 #include "offers/OfferWalk.h"
 #include "offers/RecSoftInfo.h"
+#include "shell/DesktopUserLaunch.h"
 #include "shell/Folders.h"
 #include "shell/Shortcuts.h"
 #include "shell/Viewer.h"
@@ -208,7 +209,10 @@ std::optional<std::u16string> CInputSetting::PickFolder() {
 }
 
 void CInputSetting::OpenUrl(const wchar_t* url) {
-    ShellExecuteW(GetHWND(), L"open", url, nullptr, nullptr, SW_SHOW);
+    // Not in the elevated installer's name: the browser runs as the desktop's user.
+    LaunchForUser({std::u16string(FromWide(url)), u""}, RealLaunchSystem(), [&] {
+        return reinterpret_cast<INT_PTR>(ShellExecuteW(GetHWND(), L"open", url, nullptr, nullptr, SW_SHOW)) > 32;
+    });
 }
 
 void CInputSetting::ToggleCustomSettings() {
@@ -284,18 +288,23 @@ void CInputSetting::CloseWizard() {
 void CInputSetting::RunInstalledViewer() {
     const std::u16string folder = ReadInstallFolder(LINK_FOLDER_FIELD);
     if (const auto viewer = AppendPath(folder, u"Viewdesk.exe")) {
-        std::u16string commandLine = u"\"" + *viewer + u"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_SHOW;
-        PROCESS_INFORMATION process{};
-        if (CreateProcessW(AsWide(*viewer), reinterpret_cast<wchar_t*>(commandLine.data()),
-                           nullptr, nullptr, FALSE, 0, nullptr,
-                           folder.empty() ? nullptr : AsWide(folder), &startup, &process)) {
+        // Not in the elevated installer's name: the viewer runs as the desktop's user.
+        LaunchForUser({*viewer, folder}, RealLaunchSystem(), [&] {
+            std::u16string commandLine = u"\"" + *viewer + u"\"";
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            startup.dwFlags = STARTF_USESHOWWINDOW;
+            startup.wShowWindow = SW_SHOW;
+            PROCESS_INFORMATION process{};
+            if (!CreateProcessW(AsWide(*viewer), reinterpret_cast<wchar_t*>(commandLine.data()),
+                                nullptr, nullptr, FALSE, 0, nullptr,
+                                folder.empty() ? nullptr : AsWide(folder), &startup, &process)) {
+                return false;
+            }
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
-        }
+            return true;
+        });
     }
     CloseWizard();
 }
