@@ -31,3 +31,12 @@ click() {  # CONTROL of the current layout
     read -r x y < <(python3 "$root/tests/e2e/e2e.py" pos "$root/src/skin/$layout" "$1")
     click_at "$x" "$y"
 }
+
+# Whether a program of the prefix `prefix` runs the uninstaller's temporary copy.
+uninstaller_running() {
+    local pid
+    for pid in $(pgrep -f 'nsu[^ ]*[.]tmp.Un[.]exe' 2>/dev/null); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && return 0
+    done
+    return 1
+}

@@ -109,14 +109,6 @@ shot() {  # NAME WIDTHxHEIGHT PIXEL-CHECK...
     python3 "$helper" pixels "$shots/$name.png" "$@" || fail "$name: the page does not look as expected"
 }
 
-# Whether a program of this prefix runs the uninstaller's temporary copy.
-uninstaller_running() {
-    local pid
-    for pid in $(pgrep -f 'nsu[^ ]*[.]tmp.Un[.]exe' 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && return 0
-    done
-    return 1
-}
 
 # --- the reference statistics server, on the address the plug-in was built with ----------
 stats_port=8765
