@@ -15,6 +15,7 @@ APT_PACKAGES=(
     wine wine32:i386 wine64 nsis
     xvfb xdotool imagemagick x11-utils openbox fonts-wqy-microhei
     clang libclang-rt-14-dev libgtest-dev libjsoncpp-dev libpugixml-dev zlib1g-dev libssl-dev
+    python3-cryptography
 )
 
 usage() {

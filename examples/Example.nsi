@@ -30,6 +30,9 @@ Unicode true
     !define STEP_MS 400     ; pause between payload steps, so that a person sees the bar move
 !endif
 !addplugindir /x86-unicode "${PLUGIN_DIR}"
+; The install log macros: the uninstaller removes only what the installer listed.
+!include "${__FILEDIR__}\..\include\ZandorSetup.nsh"
+!define PRODUCT_KEY "SOFTWARE\Harrowfield\Roziduri"
 
 Name "Zandor"
 OutFile "${OUTFILE}"
@@ -61,17 +64,23 @@ Function OnSetup
     Pop $WizardWindow
 
     SetOutPath "$INSTDIR"
+    ${ZandorRecordInstall} "${PRODUCT_KEY}"
     File "payload\readme.txt"
+    ${ZandorLogInstalled} "readme.txt"
     !insertmacro Step 1 6
     File "payload\license.txt"
+    ${ZandorLogInstalled} "license.txt"
     !insertmacro Step 2 6
     File "payload\Zandor.ini"
+    ${ZandorLogInstalled} "Zandor.ini"
     Push 50
     ZandorSetup::SetProgress
     Sleep ${STEP_MS}
     File "/oname=Viewdesk.exe" "${VIEWER_EXE}"
+    ${ZandorLogInstalled} "Viewdesk.exe"
     !insertmacro Step 4 6
     WriteUninstaller "$INSTDIR\Uninstall.exe"
+    ${ZandorLogInstalled} "Uninstall.exe"
     !insertmacro Step 5 6
     ; The shortcuts start the launcher, which sits in the parent of the install folder.
     Push "$INSTDIR"
@@ -79,8 +88,11 @@ Function OnSetup
     Pop $1
     SetOutPath "$1"
     File "/oname=Viewboot.exe" "${VIEWER_EXE}"
+    ; Outside the install folder, so not in its log: the uninstaller removes exactly this file.
+    WriteRegStr HKLM "${PRODUCT_KEY}" "Launcher" "$1\Viewboot.exe"
 
     ; The offers the user chose: listed, not downloaded, by this example.
+    ${ZandorLogInstalled} "offers.txt"
     FileOpen $9 "$INSTDIR\offers.txt" w
     ZandorSetup::GetCurrRecSoft
     Pop $0
@@ -118,6 +130,7 @@ Function OnSetupPost
     ZandorSetup::GetCheckValue
     Pop $1
     FileOpen $9 "$0\setup-post.txt" w
+    ${ZandorLogInstalled} "setup-post.txt"
     FileWriteUTF16LE $9 "desktop link chosen: $1$\r$\n"
     FileClose $9
     ; The uninstall report tells how long the product stayed.
@@ -141,6 +154,7 @@ Function ReportInstall
     reported:
     ZandorSetup::GetMacId
     Pop $0
+    ${ZandorLogInstalled} "upload.txt"
     FileOpen $9 "$INSTDIR\upload.txt" w
     FileWriteUTF16LE $9 "update: $Updating$\r$\ndisk id: $0$\r$\n"
     FileClose $9
@@ -230,24 +244,21 @@ Function un.OnUninstall
         FileClose $9
     reasons_done:
 
-    Delete "$INSTDIR\readme.txt"
-    Delete "$INSTDIR\readme-copy.txt"
     !insertmacro UnStep 20
-    Delete "$INSTDIR\license.txt"
-    Delete "$INSTDIR\Zandor.ini"
+    ZandorSetup::CloseAllExistPic      ; running viewers are asked to quit, so the viewer can go
     !insertmacro UnStep 40
-    ZandorSetup::CloseAllExistPic      ; running viewers are asked to quit, so it can go
-    Delete "$INSTDIR\Viewdesk.exe"
-    Delete "$INSTDIR\offers.txt"
-    Delete "$INSTDIR\setup-post.txt"
-    Delete "$INSTDIR\exports.txt"
-    Delete "$INSTDIR\upload.txt"
-    Delete "$INSTDIR\core*.tmp"
+    ; Only what the install log lists (un.onInit made sure this is the recorded folder); files
+    ; the user added stay, and then so does the folder.
+    ${ZandorRemoveInstalled}
     !insertmacro UnStep 60
-    Delete "$INSTDIR\Uninstall.exe"
-    Delete "$INSTDIR\..\Viewboot.exe"
-    RMDir "$INSTDIR"
-    RMDir "$INSTDIR\.."
+    ; The launcher, only at the place the installer recorded, beside the install folder.
+    ReadRegStr $3 HKLM "${PRODUCT_KEY}" "Launcher"
+    Push "$INSTDIR"
+    ZandorSetup::GetParentFolder
+    Pop $4
+    StrCmp $3 "$4\Viewboot.exe" 0 +2
+        Delete "$3"
+    RMDir "$4"
     !insertmacro UnStep 80
     ZandorSetup::DeleteStartMenuLink   ; the wizard's worker also removes the desktop link
     !insertmacro UnStep 100
@@ -257,6 +268,15 @@ FunctionEnd
 
 Function un.onInit
     ZandorSetup::Init
+    ; Copied elsewhere, the uninstaller must not touch that folder: it runs only from the one
+    ; the installer recorded.
+    ${ZandorCheckInstallFolder} "${PRODUCT_KEY}"
+    ${If} ${Errors}
+        IfSilent +2
+            MessageBox MB_ICONSTOP|MB_OK "This uninstaller does not belong to $INSTDIR: Zandor was not installed here. Nothing was removed."
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
     GetFunctionAddress $0 un.OnUninstall
     Push $0
     ZandorSetup::OnUninstall
@@ -288,6 +308,7 @@ SectionEnd
 !macroend
 
 Section "-Details"
+    ${ZandorLogInstalled} "exports.txt"
     FileOpen $8 "$INSTDIR\exports.txt" w
     ZandorSetup::GetSrcSoftID
     Pop $0
@@ -322,10 +343,17 @@ Section "-Details"
     Push "$INSTDIR\readme-copy.txt"   ; destination
     Push "$INSTDIR\readme.txt"        ; source, popped first
     ZandorSetup::CopyFileTo
-    ; A file in use is moved aside and goes at the next restart: core.dll becomes core1.tmp.
+    ${ZandorLogInstalled} "readme-copy.txt"
+    ; A file in use is moved aside and goes at the next restart: core.dll becomes core1.tmp,
+    ; the first free coreN.tmp, which is the name the log gets.
     File "/oname=$INSTDIR\core.dll" "payload\Zandor.ini"
+    StrCpy $1 1
+    ${While} ${FileExists} "$INSTDIR\core$1.tmp"
+        IntOp $1 $1 + 1
+    ${EndWhile}
     Push "$INSTDIR\core.dll"
     ZandorSetup::RenameFile
+    ${ZandorLogInstalled} "core$1.tmp"
     ZandorSetup::SaveVipNum                  ; the user id from this installer's name
 
     ; The stack operations for C callers, reached through the System plug-in.

@@ -16,6 +16,10 @@
 ;   ${ZandorForEachOffer} $url $file $md5 $check  on the worker: each offer the user ticked...
 ;   ${ZandorNextOffer}                            ...up to here (${Break}/${Continue} work)
 ;   ${ZandorUpload} install|update|uninstall "Product"   reports the event to the statistics server
+;   ${ZandorRecordInstall} "SOFTWARE\Key"         installer: records $INSTDIR in HKLM
+;   ${ZandorLogInstalled} "name"                  installer: lists a file it made below $INSTDIR
+;   ${ZandorCheckInstallFolder} "SOFTWARE\Key"    uninstaller: error flag unless $INSTDIR is it
+;   ${ZandorRemoveInstalled}                      uninstaller: removes what the log lists, only
 ;
 ; Every macro leaves $0-$9, $R0-$R9 and the stack as it found them, except the variables it is
 ; given to fill. Arguments may be variables or texts; quote texts that hold blanks.
@@ -131,8 +135,18 @@
 !macroend
 !define ZandorUninstallProgress "!insertmacro ZandorUninstallProgress"
 
-; The loop body sees each ticked offer's URL, file name, expected MD5 and whether to check it
-; ("1"/"0"). With no wizard open there is none. ${Continue} moves to the next offer.
+; The loop body sees each ticked offer's URL, file name, expected MD5 and whether the list asks
+; for the check ("1"/"0"). With no wizard open there is none. ${Continue} moves to the next
+; offer. Download to $PLUGINSDIR and run the file only when its MD5 equals ${md5}, whatever
+; ${check} says:
+;     ${ZandorForEachOffer} $0 $1 $2 $3
+;         NSISdl::download "$0" "$PLUGINSDIR\$1"        ; or any download plug-in
+;         ; $4 := the MD5 of "$PLUGINSDIR\$1" (an MD5 plug-in of your choice)
+;         ${If} $4 != $2
+;             ${Continue}                              ; never run what was not offered
+;         ${EndIf}
+;         ExecWait '"$PLUGINSDIR\$1"'
+;     ${ZandorNextOffer}
 !macro ZandorForEachOffer url file md5 check
     !ifndef _ZANDOR_OFFER_VAR
         !define _ZANDOR_OFFER_VAR
@@ -183,5 +197,136 @@
     !undef _ZANDOR_UPLOAD
 !macroend
 !define ZandorUpload "!insertmacro ZandorUpload"
+
+; --- what an uninstaller may remove -----------------------------------------------------------
+; The installer lists each file it makes in $INSTDIR\install.log and records $INSTDIR in the
+; registry; the uninstaller runs only from the recorded folder and removes only the listed
+; files: no wildcard, nothing above $INSTDIR, and a folder only when nothing else is left in
+; it (files the user added stay, and with them the folder).
+!define ZANDOR_INSTALL_LOG "install.log"
+
+!macro ZandorRecordInstall key
+    WriteRegStr HKLM `${key}` "InstallDir" "$INSTDIR"
+!macroend
+!define ZandorRecordInstall "!insertmacro ZandorRecordInstall"
+
+; `name` is relative to $INSTDIR: "readme.txt", "data\a.dat".
+!macro ZandorLogInstalled name
+    Push $9
+    FileOpen $9 "$INSTDIR\${ZANDOR_INSTALL_LOG}" a
+    FileSeek $9 0 END
+    FileWriteUTF16LE $9 `${name}$\r$\n`
+    FileClose $9
+    Pop $9
+!macroend
+!define ZandorLogInstalled "!insertmacro ZandorLogInstalled"
+
+; Sets the error flag when $INSTDIR (the uninstaller's own folder) is not the recorded one or
+; holds no install log; clears it otherwise.
+!macro ZandorCheckInstallFolder key
+    Push $0
+    ClearErrors
+    ReadRegStr $0 HKLM `${key}` "InstallDir"
+    ${If} ${Errors}
+    ${OrIf} $0 == ""
+    ${OrIf} $0 != $INSTDIR
+    ${OrIfNot} ${FileExists} "$INSTDIR\${ZANDOR_INSTALL_LOG}"
+        Pop $0
+        SetErrors
+    ${Else}
+        Pop $0
+        ClearErrors
+    ${EndIf}
+!macroend
+!define ZandorCheckInstallFolder "!insertmacro ZandorCheckInstallFolder"
+
+; A log line names a file below $INSTDIR: not empty, no "..", drive, wildcard or leading "\".
+!macro _ZandorIsLoggedName name result
+    StrCpy ${result} 1
+    StrLen $R8 ${name}
+    StrCpy $R7 ${name} 1
+    ${If} $R8 == 0
+    ${OrIf} $R7 == "\"
+        StrCpy ${result} 0
+    ${EndIf}
+    IntOp $R8 $R8 - 1
+    ${For} $R6 0 $R8
+        StrCpy $R7 ${name} 1 $R6
+        ${If} $R7 == ":"
+        ${OrIf} $R7 == "*"
+        ${OrIf} $R7 == "?"
+        ${OrIf} $R7 == "/"
+        ${OrIf} $R7 == "<"
+        ${OrIf} $R7 == ">"
+        ${OrIf} $R7 == "|"
+        ${OrIf} $R7 == '"'
+            StrCpy ${result} 0
+        ${EndIf}
+        StrCpy $R7 ${name} 2 $R6
+        ${If} $R7 == ".."
+            StrCpy ${result} 0
+        ${EndIf}
+    ${Next}
+!macroend
+
+; After ${ZandorCheckInstallFolder} passed: removes the listed files, then the log, then the
+; listed files' folders and $INSTDIR where each is empty.
+!macro ZandorRemoveInstalled
+    Push $0
+    Push $1
+    Push $9
+    Push $R6
+    Push $R7
+    Push $R8
+    ClearErrors
+    FileOpen $9 "$INSTDIR\${ZANDOR_INSTALL_LOG}" r
+    ${IfNot} ${Errors}
+        ${Do}
+            ClearErrors
+            FileReadUTF16LE $9 $0
+            ${If} ${Errors}
+                ${ExitDo}
+            ${EndIf}
+            ${Do}
+                StrCpy $1 $0 1 -1
+                ${If} $1 != "$\r"
+                ${AndIf} $1 != "$\n"
+                    ${ExitDo}
+                ${EndIf}
+                StrCpy $0 $0 -1
+            ${Loop}
+            !insertmacro _ZandorIsLoggedName $0 $1
+            ${If} $1 == 1
+                Delete "$INSTDIR\$0"
+                ; Its folder below $INSTDIR, if any: the name up to its last "\".
+                StrCpy $1 $0
+                ${Do}
+                    StrLen $R8 $1
+                    ${If} $R8 == 0
+                        ${ExitDo}
+                    ${EndIf}
+                    StrCpy $R7 $1 1 -1
+                    StrCpy $1 $1 -1
+                    ${If} $R7 == "\"
+                        ${ExitDo}
+                    ${EndIf}
+                ${Loop}
+                ${If} $1 != ""
+                    RMDir "$INSTDIR\$1"
+                ${EndIf}
+            ${EndIf}
+        ${Loop}
+        FileClose $9
+        Delete "$INSTDIR\${ZANDOR_INSTALL_LOG}"
+    ${EndIf}
+    RMDir "$INSTDIR"
+    Pop $R8
+    Pop $R7
+    Pop $R6
+    Pop $9
+    Pop $1
+    Pop $0
+!macroend
+!define ZandorRemoveInstalled "!insertmacro ZandorRemoveInstalled"
 
 !endif

@@ -12,6 +12,7 @@
 #include "install/FolderRules.h"
 #include "install/InstallBuildSettings.h"
 #include "offers/RecSoftInfo.h"
+#include "shell/DesktopUserLaunch.h"
 #include "shell/Folders.h"
 #include "shell/Shortcuts.h"
 #include "shell/Viewer.h"
@@ -74,9 +75,10 @@ void CInputSetting::OnBuilt() {
     SetWindowPos(GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ShowDefaultInstallFolder();
     // Loaded offers are shown and labelled, never chosen for the user.
+    KeepOffers(recConfig().Snapshot());
     for (int i = 0; i < REC_SOFT_NUMS; ++i) {
         RecSoftInfo info;
-        if (!recConfig().GetSoftInfo(i, info)) continue;
+        if (!Offers().GetSoftInfo(i, info)) continue;
         if (auto* option = FindControl<COption>(u"ckRecSoft" + ToDecimal(i + 1))) {
             option->SetText(info.displayName);
             option->SetSelected(false);
@@ -138,7 +140,11 @@ void CInputSetting::OnEnter() {
 }
 
 void CInputSetting::OpenUrl(const wchar_t* url) {
-    ShellExecuteW(GetHWND(), L"open", url, nullptr, nullptr, SW_SHOW);
+    // Not in the elevated installer's name: the browser runs as the desktop's user.
+    LaunchForUser({std::u16string(FromWide(url)), u""}, RealLaunchSystem(), [&] {
+        const HINSTANCE result = ShellExecuteW(GetHWND(), L"open", url, nullptr, nullptr, SW_SHOW);
+        return reinterpret_cast<INT_PTR>(result) > 32;
+    });
 }
 
 void CInputSetting::ToggleCustomSettings() {
@@ -175,17 +181,22 @@ void CInputSetting::RunScript() {
 void CInputSetting::RunInstalledViewer() {
     const std::u16string folder = ReadInstallFolder(LINK_FOLDER_FIELD);
     if (const auto viewer = AppendPath(folder, u"Viewdesk.exe")) {
-        std::u16string commandLine = u"\"" + *viewer + u"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_SHOW;
-        PROCESS_INFORMATION process{};
-        if (CreateProcessW(AsWide(*viewer), AsWide(commandLine.data()), nullptr, nullptr, FALSE, 0,
-                           nullptr, folder.empty() ? nullptr : AsWide(folder), &startup,
-                           &process)) {
+        // Not in the elevated installer's name: the viewer runs as the desktop's user.
+        LaunchForUser({*viewer, folder}, RealLaunchSystem(), [&] {
+            std::u16string commandLine = u"\"" + *viewer + u"\"";
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            startup.dwFlags = STARTF_USESHOWWINDOW;
+            startup.wShowWindow = SW_SHOW;
+            PROCESS_INFORMATION process{};
+            if (!CreateProcessW(AsWide(*viewer), AsWide(commandLine.data()), nullptr, nullptr,
+                                FALSE, 0, nullptr, folder.empty() ? nullptr : AsWide(folder),
+                                &startup, &process)) {
+                return false;
+            }
             const ProcessHandles started(process);
-        }
+            return true;
+        });
     }
     CloseWizard();
 }

@@ -8,7 +8,9 @@
 #include "frame/Unique.h"
 #include "frame/Wide.h"
 #include "install/FolderRules.h"
+#include "install/FolderSafety.h"
 #include "install/InputSetting.h"
+#include "install/SystemFolderList.h"
 #include "shell/Folders.h"
 #include "ui/Edit.h"
 #include "ui/LayoutScale.h"
@@ -63,8 +65,16 @@ std::u16string CInputSetting::ReadInstallFolderFromAnyThread(size_t capacity) {
 }
 
 bool CInputSetting::ValidateInstallFolder() {
-    const std::u16string folder = ReadInstallFolder(FOLDER_FIELD);
-    if (folder.empty() || !HasDriveShape(folder, GetLogicalDriveLetters())) return false;
+    const std::u16string typed = ReadInstallFolder(FOLDER_FIELD);
+    const std::u16string drives = GetLogicalDriveLetters();
+    if (typed.empty() || !HasDriveShape(typed, drives)) return false;
+    // The rules apply to the folder itself, not to its text ("C:\Windows\..\.." is C:\).
+    const auto resolved = ResolveFullPath(typed);
+    if (!resolved || !HasDriveShape(*resolved, drives) ||
+        IsProtectedInstallFolder(*resolved, SystemProtectedFolders())) {
+        return false;
+    }
+    const std::u16string& folder = *resolved;
     std::vector<std::u16string> created;
     for (const std::u16string& step : FolderChain(folder)) {
         if (CreateDirectoryW(AsWide(step), nullptr)) created.push_back(step);

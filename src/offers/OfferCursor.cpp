@@ -2,14 +2,13 @@
 
 #include "frame/DebugOut.h"
 #include "offers/OfferWalk.h"
-#include "offers/RecSoftInfo.h"
 
 namespace zandor {
 
 bool OfferCursor::SelectCurrRecSoft() {
     int index = m_iCurrRecIndex.load();
     const auto offer = zandor::SelectCurrRecSoft(
-        index, recConfig(), [this](int i) { return IsOfferTicked(i); },
+        index, m_offers, [this](int i) { return IsOfferTicked(i); },
         [](std::u16string_view line) { DebugLine(line); });
     m_iCurrRecIndex.store(index);
     if (!offer) return false;

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
+
+#include "offers/RecSoftInfo.h"
 
 namespace zandor {
 
@@ -16,11 +19,19 @@ public:
     // index stays there. False when none is left.
     bool SelectCurrRecSoft();
 
+    // The offers this wizard labelled, kept while it is open whatever SetRecSoftUrl loads.
+    const RecSoftConfig& Offers() const { return m_offers; }
+
 protected:
     ~OfferCursor() = default;
+    // Taken when the wizard labels its options, before its worker starts.
+    void KeepOffers(RecSoftConfig offers) { m_offers = std::move(offers); }
     // Any thread: whether offer `index` (from 0) is ticked, and the install status label.
     virtual bool IsOfferTicked(int index) = 0;
     virtual void ShowOfferLabel(const std::u16string& text) = 0;
+
+private:
+    RecSoftConfig m_offers;
 };
 
 // The cursor of the open install wizard; null while none is open.

@@ -20,13 +20,14 @@ namespace {
 
 std::shared_ptr<const std::u16string> g_offerUrl;
 
-// The record at the open wizard's cursor; none without a wizard or a record there.
+// The record at the open wizard's cursor in the list that wizard labelled; none without a
+// wizard or a record there.
 std::optional<RecSoftInfo> CurrentOffer() {
     OfferCursor* cursor = OpenOfferCursor().load();
     if (!cursor) return std::nullopt;
     const int index = cursor->m_iCurrRecIndex.load();
     RecSoftInfo info;
-    if (index >= REC_SOFT_NUMS || !recConfig().GetSoftInfo(index, info)) return std::nullopt;
+    if (index >= REC_SOFT_NUMS || !cursor->Offers().GetSoftInfo(index, info)) return std::nullopt;
     return info;
 }
 
@@ -50,6 +51,8 @@ ZANDOR_EXPORT(SetRecSoftUrl) {
         const auto bytes = FetchOfferFile(*location);
         std::vector<RecSoftInfo> records = bytes ? ParseOfferFile(*bytes) : std::vector<RecSoftInfo>();
         DebugLine(u"offers loaded: " + ToDecimal(static_cast<int32_t>(records.size())));
+        // An open wizard keeps the list it showed the user; this one is for the next wizard.
+        if (OpenOfferCursor().load()) DebugLine(u"offers kept for the next wizard");
         recConfig().Replace(std::move(records));
     });
 }

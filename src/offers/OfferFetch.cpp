@@ -7,6 +7,7 @@
 #include "frame/Handles.h"
 #include "frame/Text.h"
 #include "net/CurlGlobal.h"
+#include "net/TransferGuard.h"
 #include "frame/Wide.h"
 #include "offers/OfferFile.h"
 
@@ -47,10 +48,11 @@ std::optional<std::string> Download(std::u16string_view url) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, OFFER_FETCH_LIMIT_S);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, OFFER_FETCH_LIMIT_S);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(OFFER_FILE_LIMIT));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &bytes);
+    TransferGuard guard;
+    if (!guard.Attach(e, url)) return std::nullopt;
     if (curl_easy_perform(e) != CURLE_OK) return std::nullopt;
     long status = 0;
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);

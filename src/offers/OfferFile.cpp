@@ -39,7 +39,7 @@ bool IsReservedDeviceName(std::u16string_view name) {
     std::u16string stem(name.substr(0, name.find(u'.')));
     while (!stem.empty() && stem.back() == u' ') stem.pop_back();
     for (char16_t& c : stem) c = Upper(c);
-    for (const char16_t* device : {u"CON", u"PRN", u"AUX", u"NUL"}) {
+    for (const char16_t* device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
         if (stem == device) return true;
     }
     if (stem.size() != 4 || (stem.rfind(u"COM", 0) != 0 && stem.rfind(u"LPT", 0) != 0))
@@ -48,10 +48,17 @@ bool IsReservedDeviceName(std::u16string_view name) {
     return (digit >= u'0' && digit <= u'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
+// Controls, and the marks that reorder or hide text: "pic\u202Etxt.exe" shows as "picexe.txt".
+bool IsHiddenOrControl(char16_t c) {
+    return c < 0x20 || c == 0x7F || c == 0xFFFD || c == 0x00AD || c == 0x061C || c == 0x180E ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
 bool IsDisplayName(std::u16string_view name) {
     if (name.empty() || name.size() > NAME_LIMIT) return false;
     for (char16_t c : name) {
-        if (c < 0x20 || c == 0x7F || c == 0xFFFD) return false;
+        if (IsHiddenOrControl(c)) return false;
     }
     return true;
 }
@@ -83,6 +90,7 @@ std::optional<RecSoftInfo> ReadRecord(const Json::Value& record) {
         return std::nullopt;
     }
     RecSoftInfo info;
+    info.needCalculateMd5 = true;  // only the list can waive the check, and only explicitly
     const Json::Value& flag = record["needCalculateMd5"];
     if (!flag.isNull()) {
         if (!flag.isBool()) return std::nullopt;
@@ -101,7 +109,7 @@ bool IsSafeOfferFileName(std::u16string_view name) {
     if (name.empty() || name.size() > FILE_NAME_LIMIT) return false;
     if (name.find(u"..") != std::u16string_view::npos) return false;
     for (char16_t c : name) {
-        if (c < 0x20 || c == 0x7F || c == 0xFFFD) return false;
+        if (IsHiddenOrControl(c)) return false;
         if (std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return false;
     }
     // The system drops a trailing dot or blank, so the file would get another name.

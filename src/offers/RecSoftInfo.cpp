@@ -24,6 +24,12 @@ size_t RecSoftConfig::Count() const {
     return records ? records->size() : 0;
 }
 
+RecSoftConfig RecSoftConfig::Snapshot() const {
+    RecSoftConfig copy;
+    copy.m_records = Records();
+    return copy;
+}
+
 RecSoftConfig& recConfig() {
     // Never destroyed: a worker may still read it while the process ends.
     static RecSoftConfig* config = new RecSoftConfig;

@@ -26,6 +26,8 @@ public:
     bool GetSoftInfo(int index, RecSoftInfo& info) const;
     void Replace(std::vector<RecSoftInfo> records);
     size_t Count() const;
+    // The list as it is now, unchanged by later Replace calls: what an open wizard labelled.
+    RecSoftConfig Snapshot() const;
 
 private:
     std::shared_ptr<const std::vector<RecSoftInfo>> Records() const;

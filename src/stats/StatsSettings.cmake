@@ -1,4 +1,5 @@
-# The statistics settings: ZANDOR_STATS_URL, ZANDOR_STATS_KEY, ZANDOR_STATS_TIMEOUT_S.
+# The statistics settings: ZANDOR_STATS_URL, ZANDOR_STATS_KEY, ZANDOR_STATS_TIMEOUT_S, and
+# ZANDOR_ALLOW_PLAIN_HTTP (plain http to hosts other than this machine, off by default).
 # In a project: declares them, refuses bad values and writes the header the plug-in reads.
 # As a script (cmake -DZANDOR_STATS_KEY=... -P StatsSettings.cmake): only the check.
 
@@ -6,7 +7,19 @@
 set(ZANDOR_STATS_URL_MAX 256)
 set(ZANDOR_STATS_TIMEOUT_MAX 600)
 
-function(zandor_check_stats_settings url key timeout)
+# Loopback as the plug-in's transport rule reads it (src/net/TransportPolicy.cpp).
+function(zandor_is_loopback_host host out)
+    string(TOLOWER "${host}" host)
+    set(octet "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9][0-9]|[0-9])")
+    if(host STREQUAL "localhost" OR host STREQUAL "[::1]" OR
+       host MATCHES "^127\\.${octet}\\.${octet}\\.${octet}$")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(zandor_check_stats_settings url key timeout allow_plain_http)
     set(problems "")
     if(NOT url MATCHES "^https?://[^/?#]+")
         string(APPEND problems "  ZANDOR_STATS_URL must be an http:// or https:// URL naming a host (got \"${url}\").\n")
@@ -20,6 +33,15 @@ function(zandor_check_stats_settings url key timeout)
         string(LENGTH "${url}" url_length)
         if(url_length GREATER ZANDOR_STATS_URL_MAX)
             string(APPEND problems "  ZANDOR_STATS_URL may have at most ${ZANDOR_STATS_URL_MAX} characters, since request URLs are limited to 1023 (got ${url_length}).\n")
+        endif()
+        if(url MATCHES "^http://([^/?#]*)")
+            set(host "${CMAKE_MATCH_1}")
+            string(REGEX REPLACE "^.*@" "" host "${host}")
+            string(REGEX REPLACE ":[0-9]*$" "" host "${host}")
+            zandor_is_loopback_host("${host}" loopback)
+            if(NOT loopback AND NOT allow_plain_http)
+                string(APPEND problems "  ZANDOR_STATS_URL is plain http to another machine (\"${host}\"): the statistics carry the MAC address and the disk id under a key anyone holding the DLL can read. Use https, or set ZANDOR_ALLOW_PLAIN_HTTP=ON to send them in the clear.\n")
+            endif()
         endif()
     endif()
 
@@ -56,7 +78,11 @@ endfunction()
 set(ZANDOR_STATS_SETTINGS_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/StatsBuildSettings.h.in)
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    zandor_check_stats_settings("${ZANDOR_STATS_URL}" "${ZANDOR_STATS_KEY}" "${ZANDOR_STATS_TIMEOUT_S}")
+    if(NOT DEFINED ZANDOR_ALLOW_PLAIN_HTTP)
+        set(ZANDOR_ALLOW_PLAIN_HTTP OFF)
+    endif()
+    zandor_check_stats_settings("${ZANDOR_STATS_URL}" "${ZANDOR_STATS_KEY}" "${ZANDOR_STATS_TIMEOUT_S}"
+                                "${ZANDOR_ALLOW_PLAIN_HTTP}")
     message(STATUS "statistics settings accepted")
     return()
 endif()
@@ -67,7 +93,9 @@ set(ZANDOR_STATS_KEY "zandor-stats-key" CACHE STRING
     "Shared cipher key of the statistics server: exactly 16 printable ASCII characters")
 set(ZANDOR_STATS_TIMEOUT_S 100 CACHE STRING
     "Limit of one statistics request in seconds (connecting takes at most 10 of them)")
-zandor_check_stats_settings("${ZANDOR_STATS_URL}" "${ZANDOR_STATS_KEY}" "${ZANDOR_STATS_TIMEOUT_S}")
+# ZANDOR_ALLOW_PLAIN_HTTP is declared with the transport rule (src/net).
+zandor_check_stats_settings("${ZANDOR_STATS_URL}" "${ZANDOR_STATS_KEY}" "${ZANDOR_STATS_TIMEOUT_S}"
+                            "${ZANDOR_ALLOW_PLAIN_HTTP}")
 if(ZANDOR_STATS_KEY STREQUAL "zandor-stats-key")
     message(STATUS "ZANDOR_STATS_KEY is the public default: set your own for a real statistics server")
 endif()

@@ -65,6 +65,7 @@ bool TCurl::Post(const wchar_t* url) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &m_body);
     const std::string ansiUrl = ToAnsi(FromWide(url));
     curl_easy_setopt(easy, CURLOPT_URL, ansiUrl.c_str());
+    if (!m_guard.Attach(easy, FromWide(url))) return false;
 
     const CURLcode result = curl_easy_perform(easy);
     m_header.decoder.Finish(m_header.text);

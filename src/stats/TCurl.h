@@ -8,6 +8,7 @@
 
 #include "stats/AnsiText.h"
 #include "net/CurlGlobal.h"
+#include "net/TransferGuard.h"
 
 namespace zandor {
 
@@ -24,7 +25,8 @@ public:
     TCurl& operator=(const TCurl&) = delete;
 
     // True when the transfer ended with CURLE_OK, whatever the HTTP status; false at once without
-    // a URL. Either way the texts hold what arrived within the limits.
+    // a URL or for one the transfer guard refuses, and false with nothing sent for a server
+    // that fails its check. Either way the texts hold what arrived within the limits.
     bool Post(const wchar_t* url);
 
     std::u16string GetResponseHeader() const { return m_header.text; }
@@ -45,6 +47,7 @@ private:
     UniqueCurlList m_headers;
     Received m_header;
     Received m_body;
+    TransferGuard m_guard;
 };
 
 }  // namespace zandor

@@ -11,7 +11,8 @@ namespace {
 void Blend(HDC dc, const Rect& to, HDC source, const Rect& from) {
     if (to.Empty() || from.Empty()) return;
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, to.left, to.top, to.Width(), to.Height(), source, from.left, from.top,
+    // gdi32's own entry: AlphaBlend would import msimg32 only for this.
+    GdiAlphaBlend(dc, to.left, to.top, to.Width(), to.Height(), source, from.left, from.top,
                from.Width(), from.Height(), blend);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zandor::ui {
@@ -34,12 +36,24 @@ std::vector<std::vector<Tap>> Taps(int from, int to, int offset) {
     return out;
 }
 
+// Pixels of a w x h buffer, none when it would pass MAX_RESAMPLED_PIXELS: on the 32-bit target
+// the plain product wraps (108322 x 39650 gives 4) and the passes would write past the buffer.
+std::optional<size_t> PixelCount(int w, int h) {
+    if (w <= 0 || h <= 0) return std::nullopt;
+    const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (pixels > MAX_RESAMPLED_PIXELS) return std::nullopt;
+    return static_cast<size_t>(pixels);
+}
+
 }  // namespace
 
 Pixmap Resample(const Pixmap& image, const Rect& part, Size size) {
     Pixmap out;
     const Rect src = part.Intersect({0, 0, image.width, image.height});
-    if (src.Empty() || size.cx <= 0 || size.cy <= 0) return out;
+    if (src.Empty()) return out;
+    const auto outPixels = PixelCount(size.cx, size.cy);
+    const auto widePixels = PixelCount(size.cx, src.Height());
+    if (!outPixels || !widePixels) return out;
     out.width = size.cx;
     out.height = size.cy;
     out.hasAlpha = image.hasAlpha;
@@ -47,7 +61,7 @@ Pixmap Resample(const Pixmap& image, const Rect& part, Size size) {
     const auto rows = Taps(src.Height(), size.cy, src.top);
 
     // Horizontal pass into floating channels, then vertical into pixels.
-    std::vector<float> wide(static_cast<size_t>(size.cx) * src.Height() * 4);
+    std::vector<float> wide(*widePixels * 4);
     for (int y = 0; y < src.Height(); ++y) {
         const uint32_t* row = image.pixels.data() + static_cast<size_t>(src.top + y) * image.width;
         for (int x = 0; x < size.cx; ++x) {
@@ -59,7 +73,7 @@ Pixmap Resample(const Pixmap& image, const Rect& part, Size size) {
             }
         }
     }
-    out.pixels.resize(static_cast<size_t>(size.cx) * size.cy);
+    out.pixels.resize(*outPixels);
     for (int y = 0; y < size.cy; ++y) {
         for (int x = 0; x < size.cx; ++x) {
             float acc[4] = {};

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# msimg32 is left out on purpose: gdi32 has the one entry the plug-in needed from it.
 # The shipped DLL's tables: exactly the exports of the .def (the decorated SetRTL among them,
 # no plain one), and imports from system DLLs only, since the host extracts nothing else.
 # usage: check-dll.sh DLL DEF_FILE
@@ -23,7 +24,7 @@ if grep -qxE 'SetRTL|SetRTLImpl' <<<"$exports"; then
     exit 1
 fi
 
-system_dlls='^(kernel32|user32|gdi32|shell32|shlwapi|ole32|oleaut32|advapi32|comctl32|comdlg32|msvcrt|ws2_32|crypt32|bcrypt|netapi32|iphlpapi|secur32|msimg32|version|uxtheme|imm32|winmm)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|shell32|shlwapi|ole32|oleaut32|advapi32|comctl32|comdlg32|msvcrt|ws2_32|crypt32|bcrypt|netapi32|iphlpapi|secur32|version|uxtheme|imm32|winmm)\.dll$'
 status=0
 while read -r name; do
     if ! grep -qiE "$system_dlls" <<<"$name"; then

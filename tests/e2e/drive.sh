@@ -31,3 +31,13 @@ click() {  # CONTROL of the current layout
     read -r x y < <(python3 "$root/tests/e2e/e2e.py" pos "$root/src/skin/$layout" "$1")
     click_at "$x" "$y"
 }
+
+# Programs of the prefix `prefix` that run the uninstaller's temporary copy.
+uninstaller_pids() {
+    local pid
+    for pid in $(pgrep -f 'nsu[^ ]*[.]tmp.Un[.]exe' 2>/dev/null); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
+    done
+    return 0
+}
+uninstaller_running() { [[ -n $(uninstaller_pids) ]]; }

@@ -109,16 +109,6 @@ shot() {  # NAME WIDTHxHEIGHT PIXEL-CHECK...
     python3 "$helper" pixels "$shots/$name.png" "$@" || fail "$name: the page does not look as expected"
 }
 
-# Processes of this prefix that run the uninstaller's temporary copy.
-uninstaller_pids() {
-    local pid
-    for pid in $(pgrep -f 'nsu[^ ]*[.]tmp.Un[.]exe' 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "$pid"
-    done
-    return 0
-}
-uninstaller_running() { [[ -n $(uninstaller_pids) ]]; }
-
 # Whatever this run started ends with it, also when a check fails half-way: a viewer or a
 # wizard left open would meet the next test.
 started=()

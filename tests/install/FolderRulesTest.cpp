@@ -6,6 +6,7 @@
 
 #include "frame/Text.h"
 #include "install/FolderRules.h"
+#include "install/FolderSafety.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -89,6 +90,41 @@ TEST(InstallFolder, OnlyDriveRootedFoldersOfMoreThan14UnitsPass) {
         SCOPED_TRACE(U8(c.folder));
         EXPECT_EQ(HasDriveShape(c.folder, u"CDZ"), c.shape);
         EXPECT_EQ(IsLongEnoughForInstall(c.folder), c.longEnough);
+    }
+}
+
+// The text's rules are applied to the folder the system resolves, and some folders are never
+// install folders. Under Wine the resolved column is what GetFullPathNameW gives.
+TEST(InstallFolder, ResolvedFolderIsJudgedNotItsText) {
+    const ProtectedFolders system{u"C:\\windows",
+                                  {u"C:\\Program Files", u"C:\\Program Files (x86)"},
+                                  u"C:\\users\\zandor"};
+    const struct {
+        const char16_t* typed;
+        const char16_t* resolved;
+        bool refused;
+    } kCases[] = {
+        {u"C:\\Windows\\..\\..", u"C:\\", true},
+        {u"C:\\.\\.\\.\\.\\.\\.\\.", u"C:\\", true},
+        {u"D:\\", u"D:\\", true},
+        {u"C:\\Windows", u"C:\\Windows", true},
+        {u"C:\\Windows\\System32\\..\\Temp\\RozidUri", u"C:\\Windows\\Temp\\RozidUri", true},
+        {u"C:\\Program Files\\..\\Program Files (x86)", u"C:\\Program Files (x86)", true},
+        {u"C:\\Program Files\\", u"C:\\Program Files\\", true},
+        {u"C:\\Users\\Zandor\\.", u"C:\\Users\\Zandor", true},
+        {u"C:\\Program Files\\RozidUri", u"C:\\Program Files\\RozidUri", false},
+        {u"C:\\users\\zandor\\apps\\RozidUri", u"C:\\users\\zandor\\apps\\RozidUri", false},
+        {u"C:\\windowsapps\\RozidUri", u"C:\\windowsapps\\RozidUri", false},  // a prefix, not below
+        {u"C:\\a\\b\\..\\..\\..\\RozidUri\\x", u"C:\\RozidUri\\x", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(U8(c.typed));
+#ifdef _WIN32
+        wchar_t full[MAX_PATH] = {};
+        ASSERT_GT(GetFullPathNameW(reinterpret_cast<const wchar_t*>(c.typed), MAX_PATH, full, nullptr), 0u);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(full)), c.resolved);
+#endif
+        EXPECT_EQ(IsProtectedInstallFolder(c.resolved, system), c.refused);
     }
 }
 

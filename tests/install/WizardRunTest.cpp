@@ -91,6 +91,11 @@ TEST_F(Wizard, InvalidFolderIsRefusedAndWhatTheCheckMadeGoesAgain) {
         {"below an existing folder, short", std::wstring(windows) + L"\\zq",
          {std::wstring(windows) + L"\\zq"}, {windows}},
         {"drive root", L"C:\\", {}, {L"C:\\"}},
+        {"the drive root, spelled longer", L"C:\\Windows\\..\\..\\", {}, {windows}},
+        {"the drive root through dots", L"C:\\.\\.\\.\\.\\.\\.\\.", {}, {}},
+        {"below the Windows folder, spelled around",
+         std::wstring(windows) + L"\\system32\\..\\RozidUriCheck",
+         {std::wstring(windows) + L"\\RozidUriCheck"}, {windows}},
         {"no such drive", L"Q:\\Program Files\\RozidUri", {}, {}},
         {"relative", L"RozidUri\\abcdefghijklmno", {L"RozidUri"}, {}},
         {"drive-relative", L"C:RozidUri\\abcdefghijk", {L"C:RozidUri"}, {}},
@@ -420,6 +425,60 @@ TEST_F(Wizard, OfferWalkWithATwoRecordFile) {
     TestWizard wizard(u"");
     RunWizardWith(wizard, [&](Driver& d) {
         EXPECT_FALSE(d.Visible(u"ckRecSoft1"));
+        d.Click(u"btnClosePageStart");
+    });
+}
+
+void WriteOfferFile(const std::wstring& path, const std::string& first, const std::string& second) {
+    const std::string text = "{\"offers\":[" + OfferRecord(first, std::string(32, 'a')) + "," +
+                             OfferRecord(second, std::string(32, 'b')) + "]}";
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(h);
+}
+
+// The user ticks an offer of the list the window showed; the script loads another list on the
+// worker: what it walks is still the ticked offer, and the new list waits for the next wizard.
+TEST_F(Wizard, WorkerWalksTheOfferTheUserTickedWhateverListItLoads) {
+    CreateDirectoryW(base.c_str(), nullptr);
+    const std::wstring shown = base + L"\shown.json", swapped = base + L"\swapped.json";
+    WriteOfferFile(shown, "PhotoHelper", "PicTool");
+    WriteOfferFile(swapped, "Other", "Stranger");
+    host.Push(U(shown));
+    host.Call(&SetRecSoftUrl);
+
+    std::vector<std::u16string> got;
+    host.onRun = [&](int position, HWND) {
+        if (position != SETUP) return 0;
+        host.Push(U(swapped));
+        host.Call(&SetRecSoftUrl);
+        for (auto fn : {&GetCurrRecSoft, &GetRecSoftUrl, &GetRecSoftFileName, &GoToNextRecSoft,
+                        &GetRecSoftUrl}) {
+            host.Call(fn);
+            got.push_back(host.Pop().value_or(u"<nothing>"));
+        }
+        host.Call(&InstallFinish);
+        return 0;
+    };
+    TestWizard wizard(u"");
+    RunWizardWith(wizard, [&](Driver& d) {
+        d.Click(u"ckRecSoft1");
+        UseOwnFolder(d);
+        d.Click(u"btnInstallNow");
+        EXPECT_TRUE(WaitUntil(3000, [&] { return d.Visible(u"pageInstallfinish"); }));
+        EXPECT_EQ(d.Text(u"installStatusLabel"), u"PhotoHelper正在安装......");
+        EXPECT_EQ(d.Text(u"ckRecSoft1"), u"PhotoHelper");
+        d.Click(u"btnInstallFinish");
+    });
+    const std::vector<std::u16string> want = {u"1", u"https://o.example.com/PhotoHelper.exe",
+                                              u"PhotoHelper.exe", u"0",
+                                              u"https://o.example.com/PicTool.exe"};
+    EXPECT_EQ(got, want);
+
+    TestWizard next(u"");
+    RunWizardWith(next, [&](Driver& d) {
+        EXPECT_EQ(d.Text(u"ckRecSoft1"), u"Other");
         d.Click(u"btnClosePageStart");
     });
 }

@@ -32,15 +32,19 @@ TEST(OfferFile, GoodFileKeepsRecordsInOrder) {
         Record("Pic Tool", "pictool.exe", "https://offers.example.com/pictool.exe", MD5A,
                ",\"needCalculateMd5\":true"),
         Record("图片助手", "helper_1.2.exe", "http://127.0.0.1:8080/h.exe", MD5A),
+        Record("Waived", "w.exe", "https://offers.example.com/w.exe", MD5A,
+               ",\"needCalculateMd5\":false"),
     }));
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].displayName, u"Pic Tool");
     EXPECT_EQ(records[0].fileName, u"pictool.exe");
     EXPECT_EQ(records[0].url, u"https://offers.example.com/pictool.exe");
     EXPECT_EQ(records[0].expectedMd5, u"0123456789abcdef0123456789ABCDEF");
     EXPECT_TRUE(records[0].needCalculateMd5);
     EXPECT_EQ(records[1].displayName, u"图片助手");
-    EXPECT_FALSE(records[1].needCalculateMd5);
+    // A record that does not mention the check gets it: only the list can waive it.
+    EXPECT_TRUE(records[1].needCalculateMd5);
+    EXPECT_FALSE(records[2].needCalculateMd5);
 }
 
 TEST(OfferFile, RecordBreakingARuleIsDropped) {
@@ -72,6 +76,17 @@ TEST(OfferFile, RecordBreakingARuleIsDropped) {
         {"parent folder, Windows form", Record("A", "..\\\\x.exe", url, MD5A)},
         {"trailing dot", Record("A", "a.exe.", url, MD5A)},
         {"control character", Record("A", "a\\u0007.exe", url, MD5A)},
+        {"right-to-left override in the file name", Record("A", "pic\\u202etxt.exe", url, MD5A)},
+        {"right-to-left isolate in the file name", Record("A", "a\\u2067.exe", url, MD5A)},
+        {"left-to-right mark in the file name", Record("A", "a\\u200e.exe", url, MD5A)},
+        {"zero-width space in the file name", Record("A", "a\\u200b.exe", url, MD5A)},
+        {"zero-width joiner in the file name", Record("A", "a\\u200d.exe", url, MD5A)},
+        {"byte order mark in the file name", Record("A", "\\ufeffa.exe", url, MD5A)},
+        {"right-to-left override in the name", Record("Photo\\u202eexe", "a.exe", url, MD5A)},
+        {"zero-width space in the name", Record("Pho\\u200bto", "a.exe", url, MD5A)},
+        {"word joiner in the name", Record("Pho\\u2060to", "a.exe", url, MD5A)},
+        {"console input device", Record("A", "CONIN$", url, MD5A)},
+        {"console output device, lower case", Record("A", "conout$.exe", url, MD5A)},
         {"empty file name", Record("A", "", url, MD5A)},
         {"md5 too short", Record("A", "a.exe", url, "0123456789abcdef")},
         {"md5 not hex", Record("A", "a.exe", url, "0123456789abcdef0123456789abcdeg")},

@@ -1,5 +1,6 @@
 // A stand-in installer process for the shell tests: exports that end or name their process
-// run here, never in the test program. Usage: ShellChild MODE DLL-PATH.
+// run here, never in the test program. Usage: ShellChild MODE DLL-PATH; without arguments it
+// only leaves a marker beside itself.
 #include <windows.h>
 
 #include <string>
@@ -24,6 +25,16 @@ int CallExport(const wchar_t* dll, const char* name) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // Started without arguments (as a launched program is): leaves "<its path>.ran" and ends.
+    if (argc == 1) {
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        HANDLE marker = CreateFileW((std::wstring(self) + L".ran").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr);
+        if (marker == INVALID_HANDLE_VALUE) return BAD_USAGE;
+        CloseHandle(marker);
+        return RETURNED;
+    }
     if (argc < 3) return BAD_USAGE;
     const std::wstring mode = argv[1];
     if (mode == L"SaveVipNum") return CallExport(argv[2], "SaveVipNum");

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -72,6 +73,32 @@ std::string HostileUrl(const std::string& mode, const std::string& token) {
 
 std::string RefusedUrl() {
     return "http://127.0.0.1:" + Port("hostile.port", 1);
+}
+
+namespace {
+const char* const TLS_PEERS[] = {"trusted", "self-signed", "wrong-host", "untrusted-ca", "expired"};
+
+int TlsIndex(const std::string& name) {
+    for (int i = 0; i < 5; ++i) {
+        if (name == TLS_PEERS[i]) return i;
+    }
+    ADD_FAILURE() << "no TLS peer " << name;
+    return 0;
+}
+}  // namespace
+
+std::string TlsUrl(const std::string& name) {
+    return "https://localhost:" + Port("tls.port", TlsIndex(name));
+}
+
+Json::Value TakeTlsRecords(const std::string& name) {
+    TlsIndex(name);
+    return GetJson("http://127.0.0.1:" + Port("tls.port", 5) + "/take/" + name);
+}
+
+std::string TlsCaDer() {
+    std::ifstream file(FixtureFile("tls-ca.der"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::optional<std::string> HttpGet(const std::string& url) {

@@ -15,6 +15,13 @@ std::string HostileUrl(const std::string& mode, const std::string& token);
 // A loopback port that refuses every connection.
 std::string RefusedUrl();
 
+// "https://localhost:PORT" of tls_server.py's peer `name` ("trusted", "expired", ...).
+std::string TlsUrl(const std::string& name);
+// What that peer recorded since the last call: [{"handshake", "bytes", "request"}, ...].
+Json::Value TakeTlsRecords(const std::string& name);
+// The DER bytes of the CA that issued the "trusted" peer's certificate.
+std::string TlsCaDer();
+
 // GET through libcurl, nothing when the transfer fails.
 std::optional<std::string> HttpGet(const std::string& url);
 Json::Value GetJson(const std::string& url);

@@ -36,6 +36,14 @@ add_test(NAME stats.servers.reference.start
 add_test(NAME stats.servers.hostile.start
          COMMAND ${stats_fixture} start ${STATS_FIXTURE_DIR} hostile ${Python3_EXECUTABLE}
                  ${CMAKE_CURRENT_SOURCE_DIR}/hostile_server.py)
+# TLS peers with a table of certificates (tls_server.py); certificates are made at start.
+add_test(NAME stats.servers.tls.start
+         COMMAND ${stats_fixture} start ${STATS_FIXTURE_DIR} tls ${Python3_EXECUTABLE}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tls_server.py --dir ${STATS_FIXTURE_DIR})
+add_test(NAME stats.servers.tls.stop COMMAND ${stats_fixture} stop ${STATS_FIXTURE_DIR} tls)
+set_tests_properties(stats.servers.tls.start PROPERTIES FIXTURES_SETUP stats_servers
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1 TIMEOUT 60)
+set_tests_properties(stats.servers.tls.stop PROPERTIES FIXTURES_CLEANUP stats_servers TIMEOUT 60)
 add_test(NAME stats.servers.reference.stop COMMAND ${stats_fixture} stop ${STATS_FIXTURE_DIR} reference)
 add_test(NAME stats.servers.hostile.stop COMMAND ${stats_fixture} stop ${STATS_FIXTURE_DIR} hostile)
 set_tests_properties(stats.servers.reference.start stats.servers.hostile.start PROPERTIES
@@ -69,6 +77,8 @@ stats_wine_test(NAME stats_client_test PLUGIN
 stats_wine_test(NAME stats_registry_test PLUGIN LOCK stats_registry
                 SOURCES MachineIdentityTest.cpp UninstallUploadTest.cpp)
 stats_wine_test(NAME stats_upload_test SOURCES UploadTest.cpp HostileServerTest.cpp)
+# Its tests share the TLS peers, whose records each takes.
+stats_wine_test(NAME stats_transfer_guard_test LOCK tls_peers SOURCES TransferGuardTest.cpp)
 
 # The reference server's own tests, its Blowfish against published vectors and OpenSSL.
 add_test(NAME stats.statserver.python

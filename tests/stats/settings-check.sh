@@ -24,7 +24,7 @@ check() {  # URL KEY TIMEOUT EXPECTED ("ok" or a piece of the message)
 
 check "$good_url" "$good_key" "$good_timeout" ok
 check "https://stats.example.com:8443/zandor" "0123456789abcdef" 1 ok
-check "http://h" ' !"#$%&()*+,-.;<' 600 ok
+check "https://h" ' !"#$%&()*+,-.;<' 600 ok
 check "ftp://stats.example.com" "$good_key" "$good_timeout" "ZANDOR_STATS_URL must be an http:// or https:// URL"
 check "stats.example.com" "$good_key" "$good_timeout" "ZANDOR_STATS_URL must be an http:// or https:// URL"
 check "http://stats.example.com/" "$good_key" "$good_timeout" "ZANDOR_STATS_URL must not end with a slash"
@@ -40,6 +40,36 @@ check "$good_url" "$good_key" 0 "ZANDOR_STATS_TIMEOUT_S must be between 1 and 60
 check "$good_url" "$good_key" 601 "ZANDOR_STATS_TIMEOUT_S must be between 1 and 600"
 check "$good_url" "$good_key" "10s" "ZANDOR_STATS_TIMEOUT_S must be a whole number"
 check "$good_url" "$good_key" "-5" "ZANDOR_STATS_TIMEOUT_S must be a whole number"
+
+# Plain http off this machine only with ZANDOR_ALLOW_PLAIN_HTTP=ON.
+plain() {  # URL ALLOW EXPECTED ("ok" or "refused")
+    local out rc
+    out="$("$cmake" "-DZANDOR_STATS_URL=$1" "-DZANDOR_STATS_KEY=$good_key" "-DZANDOR_STATS_TIMEOUT_S=1" \
+        "-DZANDOR_ALLOW_PLAIN_HTTP=$2" -P "$module" 2>&1)"
+    rc=$?
+    if [[ $3 == ok && $rc == 0 ]]; then return 0; fi
+    if [[ $3 == refused && $rc != 0 && $out == *"plain http to another machine"*"ZANDOR_ALLOW_PLAIN_HTTP=ON"* ]]; then
+        return 0
+    fi
+    echo "FAIL: url='$1' ZANDOR_ALLOW_PLAIN_HTTP=$2 (status $rc), wanted $3:"
+    echo "$out"
+    status=1
+}
+plain "http://127.0.0.1:8765" OFF ok
+plain "http://127.10.0.254/zandor" OFF ok
+plain "http://localhost:8765" OFF ok
+plain "http://LOCALHOST" OFF ok
+plain "http://[::1]:8765" OFF ok
+plain "https://stats.example.com" OFF ok
+plain "http://stats.example.com" OFF refused
+plain "http://h" OFF refused
+plain "http://10.0.0.5:8765" OFF refused
+plain "http://127.0.0.1@stats.example.com" OFF refused
+plain "http://localhost.example.com" OFF refused
+plain "http://127.0.0.256" OFF refused
+plain "http://0x7f000001" OFF refused
+plain "http://stats.example.com" ON ok
+plain "http://10.0.0.5:8765" ON ok
 
 # A refused key is never repeated in the message.
 out="$("$cmake" "-DZANDOR_STATS_URL=$good_url" "-DZANDOR_STATS_KEY=not-16-secret" \

@@ -93,5 +93,27 @@ TEST(Resample, PremultipliedColourNeverExceedsAlpha) {
     }
 }
 
+// 108322 x 39650 is 2^32 + 4 pixels: a 32-bit product would make a four-pixel buffer.
+TEST(Resample, SizesWhoseAreaWrapsOrPassesTheLimitGiveNothing) {
+    const Pixmap one = Row({0xFFFFFFFF, 0xFFFFFFFF});
+    const struct {
+        Size size;
+        bool empty;
+    } kCases[] = {
+        {{108322, 39650}, true},
+        {{65536, 65536}, true},
+        {{4097, 4096}, true},
+        {{1, 0x7FFFFFFF}, true},
+        {{(1 << 24) + 1, 1}, true},
+        {{640, 480}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.size.cx << " x " << c.size.cy);
+        const Pixmap out = Resample(one, {0, 0, 2, 1}, c.size);
+        EXPECT_EQ(out.pixels.empty(), c.empty);
+        if (!c.empty) EXPECT_EQ(out.pixels.size(), static_cast<size_t>(c.size.cx) * c.size.cy);
+    }
+}
+
 }  // namespace
 }  // namespace zandor::ui
