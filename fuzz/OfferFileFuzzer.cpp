@@ -19,9 +19,22 @@ char16_t Upper(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 
+// Units that draw nothing or reorder what follows: soft hyphen, Arabic letter mark, Mongolian
+// vowel separator, zero-width spaces and joiners, direction marks, embeddings and overrides,
+// word joiner and the isolates, the byte-order mark.
+struct UnitRange {
+    char16_t first, last;
+};
+constexpr UnitRange kHiddenUnits[] = {{0x00AD, 0x00AD}, {0x061C, 0x061C}, {0x180E, 0x180E},
+                                      {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},
+                                      {0xFEFF, 0xFEFF}};
+
 bool PrintableUnits(std::u16string_view text) {
     for (char16_t c : text) {
         if (c < 0x20 || c == 0x7F || c == 0xFFFD) return false;
+        for (const UnitRange& r : kHiddenUnits) {
+            if (c >= r.first && c <= r.last) return false;
+        }
     }
     return true;
 }
@@ -33,6 +46,7 @@ bool NamesDevice(std::u16string_view name) {
     while (!stem.empty() && stem.back() == u' ') stem.pop_back();
     for (char16_t& c : stem) c = Upper(c);
     if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL") return true;
+    if (stem == u"CONIN$" || stem == u"CONOUT$") return true;  // the console's own devices
     if (stem.size() != 4 || (stem.compare(0, 3, u"COM") != 0 && stem.compare(0, 3, u"LPT") != 0))
         return false;
     const char16_t digit = stem[3];
