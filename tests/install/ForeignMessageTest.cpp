@@ -1,5 +1,6 @@
-// Another process sends every registered message id with made-up parameters to the install
-// wizard and to its message box: nothing runs, nothing breaks, and the install completes.
+// Messages that do not come the usual way: every registered message id with made-up
+// parameters from another process (to the install wizard and its message box: nothing runs,
+// nothing breaks, the install completes), and progress dispatched by a loop of the system's.
 #include "WizardFixture.h"
 
 using namespace installtest;
@@ -41,3 +42,40 @@ TEST_F(Wizard, ForeignRegisteredMessagesChangeNothing) {
 }
 
 }  // namespace
+
+// The folder browser runs a loop of the system's, which knows no toolkit filter: progress the
+// worker posts meanwhile still reaches the bar.
+class BareLoopWizard : public TestWizard {
+public:
+    using TestWizard::TestWizard;
+    std::atomic<bool> looped{false};
+
+protected:
+    std::optional<std::u16string> PickFolder() override {
+        PostMessageW(GetHWND(), 2024, 40, 0);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            if (msg.message == 2024) break;
+        }
+        looped = true;
+        return std::nullopt;
+    }
+};
+
+TEST_F(Wizard, ProgressReachesTheBarWhileAnotherLoopRuns) {
+    BareLoopWizard wizard(u"");
+    RunWizardWith(wizard, [&](Driver& d) {
+        d.Click(u"btnChangeCustom");  // the path box shows with the custom settings
+        const auto combo = d.Ask([&] { return wizard.FindControl(u"comSelectPath")->GetPos(); });
+        ASSERT_TRUE(combo);
+        const LPARAM strip = MAKELPARAM(combo->right - 15, combo->top + 10);
+        d.Post(WM_MOUSEMOVE, 0, strip);
+        d.Post(WM_LBUTTONDOWN, MK_LBUTTON, strip);
+        d.Post(WM_LBUTTONUP, 0, strip);
+        ASSERT_TRUE(WaitUntil(3000, [&] { return wizard.looped.load(); }));
+        EXPECT_EQ(d.Progress(), 40);
+        d.Click(u"btnClosePageStart");
+    });
+}
