@@ -43,7 +43,7 @@ std::optional<std::u16string> ResolveFullPath(std::u16string_view path) {
     std::u16string full(MAX_PATH, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         const DWORD length = GetFullPathNameW(AsWide(text), static_cast<DWORD>(full.size()),
-                                              reinterpret_cast<wchar_t*>(full.data()), nullptr);
+                                              AsWide(full.data()), nullptr);
         if (length == 0) return std::nullopt;
         if (length < full.size()) {
             full.resize(length);

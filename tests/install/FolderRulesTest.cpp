@@ -121,8 +121,8 @@ TEST(InstallFolder, ResolvedFolderIsJudgedNotItsText) {
         SCOPED_TRACE(U8(c.typed));
 #ifdef _WIN32
         wchar_t full[MAX_PATH] = {};
-        ASSERT_GT(GetFullPathNameW(reinterpret_cast<const wchar_t*>(c.typed), MAX_PATH, full, nullptr), 0u);
-        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(full)), c.resolved);
+        ASSERT_GT(GetFullPathNameW(zandor::AsWide(c.typed), MAX_PATH, full, nullptr), 0u);
+        EXPECT_EQ(std::u16string(zandor::FromWide(full)), c.resolved);
 #endif
         EXPECT_EQ(IsProtectedInstallFolder(c.resolved, system), c.refused);
     }
