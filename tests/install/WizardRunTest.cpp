@@ -322,6 +322,9 @@ TEST_F(Wizard, RunButtonStartsTheInstalledViewer) {
     });
     // The viewer records into its command line's file: its own path, so look for the process.
     EXPECT_TRUE(WaitUntil(5000, [] { return zandor::FindRunningViewer() != 0; }));
+    // A broadcast reaches windows only: on a busy machine the process is there a while before
+    // its window is.
+    EXPECT_TRUE(WaitUntil(5000, [] { return FindWindowW(L"ViewdeskTestWindow", nullptr) != nullptr; }));
     PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"ZOZ_AVER_IZOZURE"), 0, 0);
     EXPECT_TRUE(WaitUntil(5000, [] { return zandor::FindRunningViewer() == 0; }));
 }
