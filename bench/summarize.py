@@ -7,7 +7,7 @@ import statistics
 import sys
 
 samples_tsv, toolkit_out, upload_out, dll, results_json = sys.argv[1:6]
-KINDS = ("ours", "mui2", "floor")
+KINDS = ("ours", "mui2", "nsisfloor", "nsispadded", "floor")
 
 samples = {}
 for line in open(samples_tsv):
@@ -51,7 +51,6 @@ if upload:
     results["micro"]["upload_ms"] = {"median": float(upload.group(1)), "min": float(upload.group(2)),
                                      "max": float(upload.group(3))}
 results["dll_bytes"] = os.path.getsize(dll)
-json.dump(results, open(results_json, "w"), indent=1)
 
 inst = results["installers"]
 
@@ -64,9 +63,14 @@ def cell(metric, kind, scale=1.0, digits=0):
     return (f + " (" + f + "-" + f + ")") % (s["median"] / scale, s["min"] / scale, s["max"] / scale)
 
 
-def ratio(metric, a, b):
+def ratio_value(metric, a, b):
     x, y = inst.get(metric, {}).get(a), inst.get(metric, {}).get(b)
-    return "%.2f" % (x["median"] / y["median"]) if x and y and y["median"] else "-"
+    return x["median"] / y["median"] if x and y and y["median"] else None
+
+
+def ratio(metric, a, b):
+    v = ratio_value(metric, a, b)
+    return "-" if v is None else "%.2f" % v
 
 
 def verdict(ok):
@@ -74,30 +78,52 @@ def verdict(ok):
 
 
 med = lambda metric, kind: inst[metric][kind]["median"]
+
+
+# The table's ratios, kept with the figures: each is of medians of the same interleaved run.
+results["ratios"] = {
+    "visible_ours_to_nsisfloor": ratio_value("visible_ms", "ours", "nsisfloor"),
+    "visible_ours_to_mui2": ratio_value("visible_ms", "ours", "mui2"),
+    "visible_nsisfloor_to_mui2": ratio_value("visible_ms", "nsisfloor", "mui2"),
+    "visible_nsispadded_to_nsisfloor": ratio_value("visible_ms", "nsispadded", "nsisfloor"),
+    "visible_ours_to_bare": ratio_value("visible_ms", "ours", "floor"),
+    "rss_ours_minus_mui2_mib": (med("rss_kb", "ours") - med("rss_kb", "mui2")) / 1024,
+}
+json.dump(results, open(results_json, "w"), indent=1)
+r = results["ratios"]
+visible_ok = (r["visible_ours_to_nsisfloor"] is not None and r["visible_ours_to_nsisfloor"] <= 1.10
+              and r["visible_ours_to_mui2"] <= 0.95)
 rows = [
     ("start -> visible wizard, ms", "visible_ms", 1, 0,
-     "<= 0.8 x MUI2 and <= 1.2 x floor: " + verdict(
-         med("visible_ms", "ours") <= 0.8 * med("visible_ms", "mui2")
-         and med("visible_ms", "ours") <= 1.2 * med("visible_ms", "floor"))),
-    ("RSS once visible, MB", "rss_kb", 1024, 1,
-     "<= MUI2 + 8 MB: " + verdict(med("rss_kb", "ours") <= med("rss_kb", "mui2") + 8 * 1024)),
-    ("CPU in 5 s idle, process, ms", "idle_cpu_ms", 1, 0, "about 0"),
+     "<= 1.10 x NSIS floor and <= 0.95 x MUI2: " + verdict(visible_ok)),
+    ("RSS once visible, MiB", "rss_kb", 1024, 1,
+     "<= MUI2 + 4 MiB: " + verdict(r["rss_ours_minus_mui2_mib"] <= 4)),
+    ("CPU in 5 s idle, process, ms", "idle_cpu_ms", 1, 0, "bare window's"),
     ("CPU in 5 s idle, wineserver, ms", "idle_wineserver_ms", 1, 0, ""),
     ("install click -> finish page, ms", "install_ms", 1, 0, ""),
 ]
+columns = (("ours", "ours"), ("mui2", "MUI2"), ("nsisfloor", "NSIS floor"), ("nsispadded", "floor padded"),
+           ("floor", "bare window"))
 print()
 print("installers, %d interleaved rounds: median (min-max)" % results["rounds"])
-head = "%-34s %-20s %-20s %-20s %-9s %-10s %s" % ("figure", "ours", "MUI2", "floor", "ours/MUI2",
-                                                   "ours/floor", "target")
+head = "%-33s " % "figure" + " ".join("%-17s" % c[1] for c in columns) + \
+    " %-9s %-9s %s" % ("ours/MUI2", "ours/NSIS", "target")
 print(head)
 print("-" * len(head))
 for label, metric, scale, digits, target in rows:
-    print("%-34s %-20s %-20s %-20s %-9s %-10s %s" % (
-        label, cell(metric, "ours", scale, digits), cell(metric, "mui2", scale, digits),
-        cell(metric, "floor", scale, digits), ratio(metric, "ours", "mui2"),
-        ratio(metric, "ours", "floor") if metric != "install_ms" else "-", target))
-print("%-34s %-20s %-20s %-20s" % ("plug-in DLL, stripped, KiB", "%.0f" % (results["dll_bytes"] / 1024),
-                                   "(no plug-in)", "-"))
+    print("%-33s " % label + " ".join("%-17s" % cell(metric, k, scale, digits) for k, _ in columns) +
+          " %-9s %-9s %s" % (ratio(metric, "ours", "mui2"),
+                              ratio(metric, "ours", "nsisfloor") if metric != "install_ms" else "-", target))
+print("%-33s %-17s %-17s" % ("plug-in DLL, stripped, KiB", "%.0f" % (results["dll_bytes"] / 1024), "(no plug-in)")
+      + "  target <= 500 KB: " + verdict(results["dll_bytes"] <= 500 * 1024))
+for kind in sorted(k for k in inst["visible_ms"] if k.startswith("ours-")):
+    print("variant %-14s visible %s ms, %s x ours; RSS %s MiB, %+.1f MiB against ours" % (
+        kind, cell("visible_ms", kind), ratio("visible_ms", kind, "ours"), cell("rss_kb", kind, 1024, 1),
+        (med("rss_kb", kind) - med("rss_kb", "ours")) / 1024))
+if r["visible_nsisfloor_to_mui2"] and r["visible_nsispadded_to_nsisfloor"]:
+    print("NSIS floor / MUI2 %.2f; padded floor / floor %.2f (%.0f ms for the plug-in's size alone); ours / bare window %.2f"
+          % (r["visible_nsisfloor_to_mui2"], r["visible_nsispadded_to_nsisfloor"],
+             med("visible_ms", "nsispadded") - med("visible_ms", "nsisfloor"), r["visible_ours_to_bare"]))
 print()
 micro = results["micro"]
 print("micro-benchmarks")

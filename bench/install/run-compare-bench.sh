@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Our skinned installer against the stock Modern UI 2 installer of the same payload and a bare
-# Win32 window (the floor), run interleaved under Wine on a private display with one
+# Our skinned installer against the stock Modern UI 2 installer of the same payload, the NSIS
+# floor (an installer of the same payload whose plug-in shows one plain window), that floor with
+# its plug-in padded to our DLL's size, and a bare Win32 window, run interleaved under Wine on a private display with one
 # persistent wineserver. Writes ROUND lines to build/bench/compare/samples.tsv and prints them.
 # usage: bench/install/run-compare-bench.sh [ROUNDS]   (after ./build.sh dist; default 10)
 set -euo pipefail
@@ -14,13 +15,51 @@ rm -rf "$out" && mkdir -p "$out"
     exit 1
 }
 
-# --- the three programs --------------------------------------------------------------------
+# --- the programs --------------------------------------------------------------------------
 /usr/bin/python3 "$here/make-payload.py" "$out"
 makensis -V2 -DPLUGIN_DIR="$ROOT/dist/x86-unicode" -DPAYLOAD="$out" -DOUTFILE="$out/ours.exe" \
     "$here/Ours.nsi" >"$out/makensis-ours.log" 2>&1 || { cat "$out/makensis-ours.log"; exit 1; }
+# More builds of ours in the same rounds, to weigh one change against the shipped DLL:
+# ZANDOR_BENCH_VARIANTS="NAME=DIR ..." (DIR holds a ZandorSetup.dll) adds kind ours-NAME.
+variants=()
+for v in ${ZANDOR_BENCH_VARIANTS:-}; do
+    [[ $v =~ ^([a-z0-9]+)=(.+)$ && -f ${BASH_REMATCH[2]}/ZandorSetup.dll ]] || {
+        echo "ZANDOR_BENCH_VARIANTS: '$v' is not NAME=DIR with DIR/ZandorSetup.dll" >&2
+        exit 2
+    }
+    variants+=("ours-${BASH_REMATCH[1]}")
+    makensis -V2 -DPLUGIN_DIR="${BASH_REMATCH[2]}" -DPAYLOAD="$out" -DOUTFILE="$out/ours-${BASH_REMATCH[1]}.exe" \
+        "$here/Ours.nsi" >"$out/makensis-ours-${BASH_REMATCH[1]}.log" 2>&1 || { cat "$out/makensis-ours-${BASH_REMATCH[1]}.log"; exit 1; }
+    echo "variant ours-${BASH_REMATCH[1]}: $(stat -c %s "${BASH_REMATCH[2]}/ZandorSetup.dll") bytes"
+done
 makensis -V2 -DPAYLOAD="$out" -DOUTFILE="$out/mui2.exe" "$here/Mui2.nsi" \
     >"$out/makensis-mui2.log" 2>&1 || { cat "$out/makensis-mui2.log"; exit 1; }
 i686-w64-mingw32-gcc-posix -O2 -municode -mwindows -s -o "$out/floor.exe" "$here/Floor.c"
+# The floor plug-ins are laid out as ours is (file and section alignment), so the padded one
+# differs from ours in its code only and from the plain one in its size only.
+dll="$ROOT/dist/x86-unicode/ZandorSetup.dll"
+align=$(i686-w64-mingw32-objdump -p "$dll" | awk '/^FileAlignment/ {f = $2} /^SectionAlignment/ {s = $2}
+    END {printf "-Wl,--file-alignment,0x%s -Wl,--section-alignment,0x%s", f, s}')
+floor_plugin() {  # DIR [PAD_FILE]
+    mkdir -p "$1"
+    # shellcheck disable=SC2086
+    i686-w64-mingw32-gcc-posix -O2 -shared -s -nostartfiles -Wl,--entry,_DllMain@12 $align \
+        ${2:+-DPAD_FILE="\"$2\""} -o "$1/ZandorFloor.dll" "$here/FloorPlugin.c"
+}
+floor_plugin "$out/nsisfloor"
+want=$(stat -c %s "$dll")
+pad=$((want - $(stat -c %s "$out/nsisfloor/ZandorFloor.dll")))
+for _ in 1 2; do  # the second pass takes off what section padding added
+    /usr/bin/python3 -c 'import random, sys; sys.stdout.buffer.write(random.Random(16).randbytes(int(sys.argv[1])))' \
+        "$pad" >"$out/pad.bin"
+    floor_plugin "$out/nsispadded" "$out/pad.bin"
+    pad=$((pad + want - $(stat -c %s "$out/nsispadded/ZandorFloor.dll")))
+done
+for kind in nsisfloor nsispadded; do
+    makensis -V2 -DPLUGIN_DIR="$out/$kind" -DPAYLOAD="$out" -DOUTFILE="$out/$kind.exe" \
+        "$here/FloorNsis.nsi" >"$out/makensis-$kind.log" 2>&1 || { cat "$out/makensis-$kind.log"; exit 1; }
+done
+echo "floor plug-ins: $(stat -c %s "$out/nsisfloor/ZandorFloor.dll") and $(stat -c %s "$out/nsispadded/ZandorFloor.dll") bytes (ours $want)"
 gcc -O2 -o "$out/xwatch" "$here/xwatch.c" -lX11
 xwatch="$out/xwatch"
 
@@ -59,6 +98,7 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' /proc/"$1"/status; }
 # Where each installer shows its finish page: a region that only that page paints so
 # (window coordinates; ours: the finish button; MUI2: the finish page's side picture).
 declare -A region=([ours]="483 348 80 28" [mui2]="20 20 100 100")
+for v in "${variants[@]}"; do region[$v]=${region[ours]}; done
 
 # run KIND ROUND: one start, idle, install and end; appends the figures to samples.tsv.
 run() {
@@ -76,10 +116,10 @@ run() {
     printf '%s\t%s\trss_kb\t%s\n' "$round" "$kind" "$rss" >>"$out/samples.tsv"
     printf '%s\t%s\tidle_cpu_ms\t%s\n' "$round" "$kind" "$(((c1 - c0) / 1000000))" >>"$out/samples.tsv"
     printf '%s\t%s\tidle_wineserver_ms\t%s\n' "$round" "$kind" "$(((w1 - w0) / 1000000))" >>"$out/samples.tsv"
-    if [[ $kind != floor ]]; then
+    if [[ $kind == ours* || $kind == mui2 ]]; then
         local ref="$out/finish-$kind.px" t1 tf
         eval "$(xdotool getwindowgeometry --shell "$win")"
-        if [[ $kind == ours ]]; then
+        if [[ $kind == ours* ]]; then
             xdotool mousemove --sync $((X + 293)) $((Y + 239))  # btnInstallNow, 220,215 147x48
             sleep 0.3
         fi
@@ -88,7 +128,7 @@ run() {
             "$xwatch" differs "$win" ${region[$kind]} "$ref" || { echo "$kind: finish page before install" >&2; return 1; }
         fi
         t1=$(now_us)
-        if [[ $kind == ours ]]; then xdotool click 1; else xdotool key Return; fi
+        if [[ $kind == ours* ]]; then xdotool click 1; else xdotool key Return; fi
         if [[ -f $ref ]]; then
             # shellcheck disable=SC2086
             tf=$("$xwatch" match "$win" ${region[$kind]} "$ref" 60000) || { echo "$kind: no finish page" >&2; return 1; }
@@ -96,14 +136,14 @@ run() {
         else
             # Warm-up: the finish page as it settles becomes the reference of the rounds.
             local done_file
-            [[ $kind == ours ]] && done_file="$ours_dir/sub/f199.txt" || done_file="$mui2_dir/sub/f199.txt"
+            [[ $kind == ours* ]] && done_file="$ours_dir/sub/f199.txt" || done_file="$mui2_dir/sub/f199.txt"
             for _ in $(seq 1 300); do [[ -f $done_file ]] && break; sleep 0.1; done
             sleep 3
             # shellcheck disable=SC2086
             "$xwatch" capture "$win" ${region[$kind]} "$ref"
         fi
         local n
-        n=$(find "$([[ $kind == ours ]] && echo "$ours_dir" || echo "$mui2_dir")" -type f | wc -l)
+        n=$(find "$([[ $kind == ours* ]] && echo "$ours_dir" || echo "$mui2_dir")" -type f | wc -l)
         ((n == 200)) || { echo "$kind: $n payload files installed, not 200" >&2; return 1; }
     fi
     kill "$pid" 2>/dev/null || true
@@ -113,11 +153,12 @@ run() {
     clean
 }
 
+kinds="ours ${variants[*]} mui2 nsisfloor nsispadded floor"
 echo "compare bench: display $DISPLAY, $(nproc) cores, $(wine --version), $rounds rounds"
-for kind in ours mui2 floor; do run "$kind" 0; done  # warm-up: caches, finish references
+for kind in $kinds; do run "$kind" 0; done  # warm-up: caches, finish references
 : >"$out/samples.tsv"
 for round in $(seq 1 "$rounds"); do
-    for kind in ours mui2 floor; do run "$kind" "$round"; done
+    for kind in $kinds; do run "$kind" "$round"; done
     echo "round $round: $(awk -F'\t' -v r="$round" '$1 == r && $3 != "idle_wineserver_ms" {printf "%s %s=%s  ", $2, $3, $4}' "$out/samples.tsv")"
 done
 session_stop
