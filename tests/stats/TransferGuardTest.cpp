@@ -78,23 +78,32 @@ protected:
     void SetUp() override {
         const std::string der = TlsCaDer();
         ASSERT_FALSE(der.empty()) << "no test CA: is the TLS fixture running?";
-        // The registry's store: what Wine's "Root" system store drops, it keeps.
-        HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_REGISTRY_W, 0, 0,
-                                        CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        ASSERT_TRUE(root);
-        const BOOL added = CertAddEncodedCertificateToStore(
-            root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-            static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, &m_trustedCa);
-        CertCloseStore(root, 0);
-        ASSERT_TRUE(added);
+        // Each fixture run makes a new CA under the same name, and Wine's chain engine takes the
+        // first issuer of that name it finds: one left by an earlier run fails the trusted peer.
+        ASSERT_TRUE(ChangeTestCas(&der));
         host.CallInit();
     }
-    void TearDown() override {
-        // The CA is made afresh for each run: leave none behind in the prefix.
-        if (m_trustedCa) CertDeleteCertificateFromStore(m_trustedCa);
+    void TearDown() override { ChangeTestCas(nullptr); }
+
+    // Removes every test CA from the registry's ROOT store of the user (what Wine's "Root"
+    // system store drops, it keeps), then adds `der` if given. The store writes the registry
+    // when it closes, so the plug-in sees the change at once.
+    static bool ChangeTestCas(const std::string* der) {
+        HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_REGISTRY_W, 0, 0,
+                                        CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+        if (!root) return false;
+        while (PCCERT_CONTEXT ca = CertFindCertificateInStore(root, X509_ASN_ENCODING, 0,
+                                                              CERT_FIND_SUBJECT_STR_W,
+                                                              L"Zandor Test CA", nullptr)) {
+            CertDeleteCertificateFromStore(ca);  // frees the context too
+        }
+        const bool added =
+            !der || CertAddEncodedCertificateToStore(
+                        root, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der->data()),
+                        static_cast<DWORD>(der->size()), CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+        return CertCloseStore(root, 0) && added;
     }
 
-    PCCERT_CONTEXT m_trustedCa = nullptr;
     FakeHost host{1024, TEST_PLUGIN};
 };
 
