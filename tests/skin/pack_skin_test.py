@@ -140,6 +140,17 @@ class CheckTest(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(out), "a rejected folder must leave no package")
 
+    def test_a_folder_that_is_not_there_is_one_line(self):
+        for label, path in (("no such folder", os.path.join(self.tmp.name, "skni")),
+                            ("a file, not a folder", self.entries)):
+            with self.subTest(label):
+                out = os.path.join(self.tmp.name, "out.zip")
+                result = run_packer(path, out, self.entries)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines(),
+                                 [f"pack_skin: the skin folder {path} does not exist"])
+                self.assertFalse(os.path.exists(out))
+
 
 class BuiltPackageTest(unittest.TestCase):
     def test_exactly_the_listed_entries_deflated_and_bare(self):

@@ -239,6 +239,10 @@ def main(argv):
     except (OSError, SkinError) as e:
         print(f"pack_skin: {e}", file=sys.stderr)
         return 2
+    if not os.path.isdir(args.skin_dir):
+        # One line, not one "missing" line per entry: a mistyped folder is the usual cause.
+        print(f"pack_skin: the skin folder {args.skin_dir} does not exist", file=sys.stderr)
+        return 1
     problems = check(args.skin_dir, entries)
     if problems:
         print(f"pack_skin: the skin folder {args.skin_dir} is not usable:", file=sys.stderr)
