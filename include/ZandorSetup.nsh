@@ -24,8 +24,9 @@
 ; Every macro leaves $0-$9, $R0-$R9 and the stack as it found them, except the variables it is
 ; given to fill. Arguments may be variables or texts; quote texts that hold blanks.
 ; The plug-in is found beside this file when it sits in the distribution's include/ folder
-; (../x86-unicode); elsewhere use !addplugindir /x86-unicode. Define ZANDOR_PLUGIN before the
-; !include to call a plug-in DLL that was renamed.
+; (../x86-unicode) or in NSIS's own Plugins\x86-unicode; elsewhere define ZANDOR_PLUGIN_DIR as
+; the folder that holds the DLL before the !include, which then adds it with !addplugindir.
+; Define ZANDOR_PLUGIN before the !include to call a plug-in DLL that was renamed.
 ; The progress macro uses NSIS's stock System plug-in.
 
 !ifndef ZANDORSETUP_NSH_INCLUDED
@@ -37,8 +38,28 @@
     !define ZANDOR_PLUGIN ZandorSetup
 !endif
 
-!if /FileExists "${__FILEDIR__}\..\x86-unicode\${ZANDOR_PLUGIN}.dll"
+!if ${NSIS_CHAR_SIZE} < 2
+    !error "ZandorSetup.nsh: the plug-in is Unicode only: put 'Unicode true' before the !include"
+!endif
+
+; makensis cannot tell which folders a script added itself, so the DLL is looked for where this
+; file can see it, and a miss stops here rather than at the first call's "Plugin not found".
+!ifndef ZANDOR_PLUGIN_DIR
+    !ifdef PLUGIN_DIR
+        !define ZANDOR_PLUGIN_DIR "${PLUGIN_DIR}"   ; the name the examples pass with -D
+    !endif
+!endif
+!ifdef ZANDOR_PLUGIN_DIR
+    !if /FileExists "${ZANDOR_PLUGIN_DIR}\${ZANDOR_PLUGIN}.dll"
+        !addplugindir /x86-unicode "${ZANDOR_PLUGIN_DIR}"
+    !else
+        !error "ZandorSetup.nsh: no ${ZANDOR_PLUGIN}.dll in ZANDOR_PLUGIN_DIR (${ZANDOR_PLUGIN_DIR}): it is the folder for !addplugindir /x86-unicode, dist\x86-unicode"
+    !endif
+!else if /FileExists "${__FILEDIR__}\..\x86-unicode\${ZANDOR_PLUGIN}.dll"
     !addplugindir /x86-unicode "${__FILEDIR__}\..\x86-unicode"
+!else if /FileExists "${NSISDIR}\Plugins\x86-unicode\${ZANDOR_PLUGIN}.dll"
+!else
+    !error "ZandorSetup.nsh: ${ZANDOR_PLUGIN}.dll is neither in ..\x86-unicode beside this file nor in NSIS's Plugins\x86-unicode: !define ZANDOR_PLUGIN_DIR 'path\to\dist\x86-unicode' before the !include, which then does the !addplugindir /x86-unicode"
 !endif
 
 !macro ZandorInit

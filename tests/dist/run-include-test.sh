@@ -46,7 +46,7 @@ Section
     \${ZandorUpload} installed "x"
 SectionEnd
 NSI
-if makensis -V2 "$work/BadKind.nsi" >"$work/bad.log" 2>&1; then
+if makensis -V2 -DZANDOR_PLUGIN_DIR="$plugin_dir" "$work/BadKind.nsi" >"$work/bad.log" 2>&1; then
     echo "an unknown upload kind was accepted"
     exit 1
 fi
