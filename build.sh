@@ -4,7 +4,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-BUILD="$ROOT/build"
+BUILD="${ZANDOR_BUILD_DIR:-$ROOT/build}"  # elsewhere only for the tests of build.sh itself
+DIST="${ZANDOR_DIST_DIR:-$ROOT/dist}"
 JOBS="${ZANDOR_JOBS:-$(nproc)}"  # a shared machine sets fewer
 source "$ROOT/scripts/common.sh"
 
@@ -94,18 +95,20 @@ configure() {  # DIR [cmake args...]
 }
 
 build_dist() {
+    # Gone before anything can fail: a failed build must not leave the last DLL looking current.
+    rm -f "$DIST/x86-unicode/ZandorSetup.dll"
     configure "$BUILD/dist" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DZANDOR_TESTS=OFF "$@"
     cmake --build "$BUILD/dist" --target ZandorSetup zandor_idle zandor_messagebox_demo Viewdesk -j "$JOBS"
     # dist/ is rebuilt from nothing each time; the zip and its .sha256 go to build/release/.
     python3 "$ROOT/tools/dist/make_dist.py" --dll "$BUILD/dist/bin/ZandorSetup.dll" \
-        --viewer "$BUILD/dist/bin/Viewdesk.exe" --out "$ROOT/dist" --zip-dir "$BUILD/release" \
+        --viewer "$BUILD/dist/bin/Viewdesk.exe" --out "$DIST" --zip-dir "$BUILD/release" \
         >"$BUILD/dist/pack.log"
 }
 
 make_dist() {
     step "dist: ZandorSetup.dll" build_dist "$@"
-    echo "dist: $(stat -c %s "$ROOT/dist/x86-unicode/ZandorSetup.dll") bytes in dist/x86-unicode/ZandorSetup.dll"
+    echo "dist: $(stat -c %s "$DIST/x86-unicode/ZandorSetup.dll") bytes in dist/x86-unicode/ZandorSetup.dll"
     echo "dist: $(cat "$BUILD/dist/pack.log")"
 }
 
