@@ -51,12 +51,28 @@ install_packages() {
 }
 
 wine_prefix() {
-    [[ -f "$WINE_PREFIX_DIR/system.reg" && -f "$WINE_PREFIX_DIR/.zandor-ready" ]] && return 0
-    mkdir -p "$WINE_HOME"
+    if [[ ! -f "$WINE_PREFIX_DIR/system.reg" || ! -f "$WINE_PREFIX_DIR/.zandor-ready" ]]; then
+        mkdir -p "$WINE_HOME"
+        WINEPREFIX="$WINE_PREFIX_DIR" HOME="$WINE_HOME" WINEDEBUG=-all \
+            WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+        WINEPREFIX="$WINE_PREFIX_DIR" HOME="$WINE_HOME" wineserver -w
+        touch "$WINE_PREFIX_DIR/.zandor-ready"
+    fi
+    wine_prefix_settings
+}
+
+# Settings of the user's that the tests expect as on a stock Windows. A fresh Wine prefix
+# starts with the keyboard preference on, which turns on the wizards' keyboard mode; the tests
+# of that mode switch it on themselves. The marker's number goes up when this list changes,
+# so that prefixes made earlier get it too.
+wine_prefix_settings() {
+    local marker="$WINE_PREFIX_DIR/.zandor-settings-1"
+    [[ -f "$marker" ]] && return 0
     WINEPREFIX="$WINE_PREFIX_DIR" HOME="$WINE_HOME" WINEDEBUG=-all \
-        WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+        wine reg add 'HKCU\Control Panel\Accessibility\Keyboard Preference' /v On /t REG_SZ /d 0 /f \
+        </dev/null >/dev/null 2>&1
     WINEPREFIX="$WINE_PREFIX_DIR" HOME="$WINE_HOME" wineserver -w
-    touch "$WINE_PREFIX_DIR/.zandor-ready"
+    touch "$marker"
 }
 
 # The Chinese UTF-8 locale Wine needs for CJK file names, private to the project.

@@ -139,6 +139,14 @@ void CInputSetting::OnEnter() {
     }
 }
 
+const char16_t* CInputSetting::DefaultButton() const {
+    switch (m_iInstallState.load()) {
+        case kChoosing: return u"btnInstallNow";  // disabled without the agreement
+        case kFinished: return u"btnInstallFinish";
+        default: return nullptr;
+    }
+}
+
 void CInputSetting::OpenUrl(const wchar_t* url) {
     // Not in the elevated installer's name: the browser runs as the desktop's user.
     LaunchForUser({std::u16string(FromWide(url)), u""}, RealLaunchSystem(), [&] {

@@ -58,6 +58,7 @@ private:
     bool FinishDue() const override { return m_iInstallState.load() == kFinished; }
     void FinishTick() override;
     void OnEnter() override;
+    const char16_t* DefaultButton() const override;
     void OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     int ScriptSlot() const override;
     bool IsOfferTicked(int index) override;

@@ -1,5 +1,6 @@
 #include "ui/CommMessageBox.h"
 
+#include "ui/KeyboardMode.h"
 #include "ui/Label.h"
 
 namespace zandor::ui {
@@ -58,6 +59,16 @@ void CCommMessageBox::OnClick(Notification& n) {
 }
 
 LRESULT CCommMessageBox::FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (Host().KeyboardMode()) {
+        // Escape keeps its answer 1 below; Enter without a focused button answers as the
+        // mode's accepting button.
+        const ModeKey key = ModeKeyOf(message, wParam);
+        CControl* accept = FindControl(m_iMode == kConfirm ? u"btnOk" : u"btnOnlyOk");
+        if (key != ModeKey::Escape && ApplyModeKey(Host(), message, key, accept)) {
+            handled = true;
+            return 0;
+        }
+    }
     const bool keyMessage = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
     if (keyMessage && wParam == VK_SPACE) {
         // Space never clicks a button of the box, focused or not.

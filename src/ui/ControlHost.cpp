@@ -9,6 +9,7 @@
 #include "ui/CaptionBand.h"
 #include "ui/Container.h"
 #include "ui/Edit.h"
+#include "ui/KeyboardMode.h"
 
 namespace zandor::ui {
 namespace {
@@ -58,6 +59,7 @@ void CControlHost::Attach(HWND window, std::unique_ptr<CSkinPackage> skin, const
     m_skin = std::move(skin);
     m_desc = desc;
     m_pageSize = desc.size;
+    m_keyboardMode = SystemPrefersKeyboard();
     m_fonts = std::move(fonts);
     m_root = std::move(root);
     SetPropW(window, kHostProperty, this);
@@ -280,7 +282,8 @@ namespace {
 
 void CollectFocusable(CControl* control, std::vector<CControl*>& out) {
     if (!control->IsVisible() || !control->IsEnabled()) return;
-    if (control->AcceptsFocus()) out.push_back(control);
+    // A control that its page cuts off (the short start page) cannot be seen to have it.
+    if (control->AcceptsFocus() && !control->VisibleRect().Empty()) out.push_back(control);
     if (auto* container = dynamic_cast<CContainer*>(control)) {
         for (size_t i = 0; i < container->Count(); ++i) CollectFocusable(container->ChildAt(i), out);
     }
@@ -289,6 +292,7 @@ void CollectFocusable(CControl* control, std::vector<CControl*>& out) {
 }  // namespace
 
 void CControlHost::MoveFocus(bool forward) {
+    EnsureLayout();
     std::vector<CControl*> order;
     if (m_root) CollectFocusable(m_root.get(), order);
     if (order.empty()) return;
@@ -372,6 +376,12 @@ bool CControlHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
             m_focus->Event(
                 {message == WM_KEYDOWN ? EventType::KeyDown : EventType::Char, {}, wParam});
             return true;
+        case WM_SETTINGCHANGE:
+            if (const bool on = SystemPrefersKeyboard(); on != m_keyboardMode) {
+                m_keyboardMode = on;
+                if (m_focus) m_focus->Invalidate();
+            }
+            return false;
         case WM_SETFOCUS:
             if (auto* edit = dynamic_cast<CEdit*>(m_focus); edit && edit->NativeWindow()) {
                 ::SetFocus(edit->NativeWindow());

@@ -66,10 +66,14 @@ public:
     void PrepareFrame();
 
     CControl* Focus() const { return m_focus; }
-    // Whether the keyboard was used since the last click: focus frames show only then.
-    bool FocusVisible() const { return m_focusVisible; }
+    // Whether the keyboard was used since the last click, or keyboard mode is on: focus
+    // frames show only then.
+    bool FocusVisible() const { return m_focusVisible || m_keyboardMode; }
+    // The system's keyboard preference, read when the window was attached and again on each
+    // settings change (ui/KeyboardMode.h).
+    bool KeyboardMode() const { return m_keyboardMode; }
     void SetFocus(CControl* control);
-    // Tab order is tree order over the controls that can take the focus.
+    // Tab order is tree order over the controls that can take the focus and show some part.
     void MoveFocus(bool forward);
     // A native child (the edit) took or lost the keyboard focus by itself.
     void NativeFocusChanged(CControl* control, bool focused);
@@ -116,6 +120,7 @@ private:
     CControl* m_focus = nullptr;
     bool m_trackingLeave = false;
     bool m_focusVisible = false;
+    bool m_keyboardMode = false;
 
     std::vector<INotifyUI*> m_notifiers;
     std::vector<IMessageFilterUI*> m_filters;

@@ -15,12 +15,35 @@ CEdit::~CEdit() {
 void CEdit::SetText(std::u16string text) {
     if (text == m_value) return;
     m_value = std::move(text);
-    if (m_native) {
-        m_settingText = true;
-        SetWindowTextW(m_native, AsWide(m_value));
-        m_settingText = false;
-    }
+    m_cueShown = false;
+    if (m_native) SetNativeText(m_value);
+    UpdateCue();
     if (!m_native) Invalidate();
+}
+
+void CEdit::SetCue(std::u16string cue) {
+    if (m_cueShown && m_native) SetNativeText(m_value);
+    m_cueShown = false;
+    m_cue = std::move(cue);
+    UpdateCue();
+}
+
+void CEdit::SetNativeText(const std::u16string& text) {
+    m_settingText = true;
+    SetWindowTextW(m_native, AsWide(text));
+    m_settingText = false;
+}
+
+void CEdit::UpdateCue() {
+    UpdateCue(m_native && GetFocus() == m_native);
+}
+
+void CEdit::UpdateCue(bool focused) {
+    if (!m_native) return;
+    const bool due = !m_cue.empty() && m_value.empty() && !focused;
+    if (due == m_cueShown) return;
+    m_cueShown = due;
+    SetNativeText(due ? m_cue : m_value);
 }
 
 void CEdit::Attach(CControlHost* host, CContainer* parent) {
@@ -65,6 +88,7 @@ void CEdit::SyncNativeWindow() {
                      FALSE);
         SendMessageW(m_native, EM_SETLIMITTEXT, kDefaultEditLimit, 0);
         SendMessageW(m_native, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+        UpdateCue();
     }
     const Rect place = NativeRect();
     const Rect visible = place.Intersect(VisibleRect());
@@ -101,9 +125,11 @@ void CEdit::OnCommand(WORD code) {
             break;
         }
         case EN_SETFOCUS:
+            UpdateCue(true);
             if (GetHost()) GetHost()->NativeFocusChanged(this, true);
             break;
         case EN_KILLFOCUS:
+            UpdateCue(false);
             if (GetHost()) GetHost()->NativeFocusChanged(this, false);
             break;
         default: break;

@@ -20,6 +20,9 @@ public:
     std::u16string GetText() const override { return m_value; }
     void SetText(std::u16string text) override;
     HWND NativeWindow() const { return m_native; }
+    // A cue shown while the text is empty and the edit does not have the focus; it is never
+    // the edit's text.
+    void SetCue(std::u16string cue);
 
     bool AcceptsFocus() const override { return true; }
     bool BlocksCaptionDrag() const override { return true; }
@@ -39,10 +42,16 @@ protected:
 
 private:
     Rect NativeRect() const;
+    // Puts the cue into the native window or takes it out, as the text and focus ask.
+    void UpdateCue();
+    void UpdateCue(bool focused);
+    void SetNativeText(const std::u16string& text);
 
     std::u16string m_value;
     HWND m_native = nullptr;  // a child of the host window, destroyed with it
     bool m_settingText = false;
+    std::u16string m_cue;
+    bool m_cueShown = false;
     Rect m_placed;
     UniqueBitmap m_background;
     uint32_t* m_backgroundBits = nullptr;

@@ -4,6 +4,7 @@
 #include "frame/ExitRequest.h"
 #include "frame/PluginState.h"
 #include "ui/CommMessageBox.h"
+#include "ui/KeyboardMode.h"
 #include "ui/Progress.h"
 #include "ui/Option.h"
 #include "ui/WizardRun.h"
@@ -139,7 +140,22 @@ LRESULT Wizard::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     return 0;
 }
 
+bool Wizard::FilterKeyboardMode(UINT message, WPARAM wParam) {
+    const ModeKey key = ModeKeyOf(message, wParam);
+    if (key == ModeKey::Escape) {
+        // A close request, as from the task bar: refused while the run is on.
+        if (message == WM_KEYDOWN && CanClose()) CloseWizard();
+        return true;
+    }
+    const char16_t* name = DefaultButton();
+    return key != ModeKey::None && ApplyModeKey(Host(), message, key, name ? FindControl(name) : nullptr);
+}
+
 LRESULT Wizard::FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (Host().KeyboardMode() && FilterKeyboardMode(message, wParam)) {
+        handled = true;
+        return 0;
+    }
     const WizardKeyRules& rules = m_setup.keys;
     const WORD code = LOWORD(wParam);
     const bool key = IsKeyMessage(message);

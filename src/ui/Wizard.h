@@ -83,12 +83,16 @@ protected:
     virtual void FinishTick() = 0;
     // Enter pressed (a key-down; its character is swallowed by the filter).
     virtual void OnEnter() = 0;
+    // In keyboard mode, what Enter clicks when no push button has the focus; null for none.
+    virtual const char16_t* DefaultButton() const { return nullptr; }
     // A message from the worker's range, on the window's thread.
     virtual void OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // The slot of the script function the worker runs first; 0 when unset.
     virtual int ScriptSlot() const = 0;
 
 private:
+    // Keyboard mode's keys; true when the message was used up.
+    bool FilterKeyboardMode(UINT message, WPARAM wParam);
     void StopTick();
     void Tick();
     void Strand();

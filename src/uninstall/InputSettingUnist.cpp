@@ -4,6 +4,7 @@
 #include "frame/ScriptCallback.h"
 #include "shell/Shortcuts.h"
 #include "shell/Viewer.h"
+#include "ui/Edit.h"
 #include "ui/WizardRegistry.h"
 
 using namespace zandor;
@@ -30,6 +31,9 @@ const WizardSetup kSetup = {
 
 constexpr const char16_t* PAGE_NAMES[] = {u"pageAsk", u"pageStart", u"pageUnInstallOn",
                                           u"pageUnInstallfinish"};
+// What Enter clicks in keyboard mode, by page.
+constexpr const char16_t* DEFAULT_BUTTONS[] = {u"btnYes", u"btnUnInstallStart", nullptr,
+                                               u"btnUnInstallFinish"};
 
 constexpr std::u16string_view QUIT_BUTTONS[] = {
     u"btnClosePageAsk", u"btnClosePageStart", u"btnClosePageFinish",
@@ -53,6 +57,11 @@ bool CInputSettingUnist::RunWizard() {
 }
 
 void CInputSettingUnist::OnBuilt() {
+    // The layout's text is a cue, never part of the comment.
+    if (auto* comment = FindControl<CEdit>(u"edtSetInstallPath")) {
+        comment->SetCue(comment->GetText());
+        comment->SetText(u"");
+    }
     ShowPage(kPageAsk);
     SetWindowPos(GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
@@ -87,6 +96,16 @@ void CInputSettingUnist::OnClick(Notification& n) {
 
 void CInputSettingUnist::OnEnter() {
     if (CanClose()) CloseWizard();
+}
+
+const char16_t* CInputSettingUnist::DefaultButton() const {
+    // While the run is on Enter clicks nothing, not even on a finish page shown early.
+    if (Running()) return nullptr;
+    for (size_t i = 0; i < std::size(PAGE_NAMES); ++i) {
+        const CControl* page = FindControl(PAGE_NAMES[i]);
+        if (page && page->IsVisible()) return DEFAULT_BUTTONS[i];
+    }
+    return nullptr;
 }
 
 void CInputSettingUnist::StartUninstall() {

@@ -50,6 +50,7 @@ private:
     bool FinishDue() const override { return m_iUninstallState.load() == kFinishRequested; }
     void FinishTick() override;
     void OnEnter() override;
+    const char16_t* DefaultButton() const override;
     void OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     int ScriptSlot() const override;
 };

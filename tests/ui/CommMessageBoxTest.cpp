@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyboardPreference.h"
 #include "UiTestSupport.h"
 #include "ui/MessageLoop.h"
 
@@ -89,6 +90,18 @@ void CALLBACK AskFromOwnerLoop(HWND, UINT, UINT_PTR id, DWORD) {
     if (g_run->answer != 0) PostQuitMessage(77);
 }
 
+// Runs the owner's loop, which asks the box and gives it `inputs`; the loop's end.
+LoopResult AskInOwnerLoop(HWND owner, int mode, const std::vector<Input>& inputs, BoxRun& run) {
+    run.owner = owner;
+    run.mode = mode;
+    run.inputs = inputs;
+    g_run = &run;
+    SetTimer(nullptr, 0, 10, &AskFromOwnerLoop);
+    const LoopResult outer = RunMessageLoop();
+    g_run = nullptr;
+    return outer;
+}
+
 TEST(CommMessageBox, AnswersAndWhetherTheOwnersLoopEnds) {
     const struct {
         const char* what;
@@ -123,13 +136,7 @@ TEST(CommMessageBox, AnswersAndWhetherTheOwnersLoopEnds) {
         TestWindow owner(u"InputSettingInst.xml");
         ASSERT_TRUE(owner.Create(nullptr, L"owner", 0x96C80000)) << owner.failure;
         BoxRun run;
-        run.owner = owner.GetHWND();
-        run.mode = c.mode;
-        run.inputs = c.inputs;
-        g_run = &run;
-        SetTimer(nullptr, 0, 10, &AskFromOwnerLoop);
-        const LoopResult outer = RunMessageLoop();
-        g_run = nullptr;
+        const LoopResult outer = AskInOwnerLoop(owner.GetHWND(), c.mode, c.inputs, run);
         EXPECT_TRUE(run.sawBox);
         EXPECT_TRUE(run.ownerDisabledDuringRun);
         EXPECT_EQ(run.answer, c.answer);
@@ -137,6 +144,57 @@ TEST(CommMessageBox, AnswersAndWhetherTheOwnersLoopEnds) {
         EXPECT_EQ(outer.code, c.ownerLoopEnds ? 0 : 77)
             << "the owner's loop ends only on a quit answer";
         EXPECT_TRUE(IsWindowEnabled(owner.GetHWND()));
+        EXPECT_EQ(ThreadBox(), nullptr) << "the box is gone";
+    }
+}
+
+// With the keyboard preference on: Tab walks the shown buttons in layout order, Space and Enter
+// click the focused one, Enter alone the mode's accepting button, Escape still answers 1.
+TEST(CommMessageBox, KeyboardModeAnswers) {
+    const std::vector<Input> tab = Key(VK_TAB);
+    auto tabs = [&](int n) {
+        std::vector<Input> all;
+        for (int i = 0; i < n; ++i) all = Then(all, tab);
+        return all;
+    };
+    const struct {
+        const char* what;
+        bool reader;  // the screen-reader flag instead of the keyboard preference
+        int mode;
+        std::vector<Input> inputs;
+        int answer;
+        bool ownerLoopEnds;
+    } kCases[] = {
+        {"confirm: Enter alone answers as btnOk", false, 0, Key(VK_RETURN), 2, false},
+        {"confirm: Tab to btnClose, Enter", false, 0, Then(tabs(1), Key(VK_RETURN)), 0, true},
+        {"confirm: Tab to btnOk, Space", false, 0, Then(tabs(2), Space()), 2, false},
+        {"confirm: Tab to btnCancel, Enter", false, 0, Then(tabs(3), Key(VK_RETURN)), 0, true},
+        {"confirm: Tab wraps round to btnOk", false, 0, Then(tabs(5), Key(VK_RETURN)), 2,
+         false},
+        {"confirm: Space on a focused btnCancel", false, 0,
+         Then(FocusWithoutClick(kCancelX, kCancelY), Space()), 0, true},
+        {"confirm: Space with no focus does nothing", false, 0,
+         Then(Space(), Key(VK_ESCAPE)), 1, false},
+        {"confirm: Escape", false, 0, Key(VK_ESCAPE), 1, false},
+        {"confirm: Escape with btnOk focused", false, 0, Then(tabs(2), Key(VK_ESCAPE)), 1,
+         false},
+        {"notice: Enter alone answers as btnOnlyOk", false, 1, Key(VK_RETURN), 2, false},
+        {"notice: Tab to btnOnlyOk, Space", false, 1, Then(tabs(2), Space()), 2, false},
+        {"notice: Tab skips the hidden buttons", false, 1,
+         Then(Then(tabs(3), Space()), Key(VK_ESCAPE)), 2, false},
+        {"notice: Escape", false, 1, Key(VK_ESCAPE), 1, false},
+        {"screen reader: Enter alone answers as btnOk", true, 0, Key(VK_RETURN), 2, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fakehost::KeyboardPreference preference(!c.reader, c.reader);
+        TestWindow owner(u"InputSettingInst.xml");
+        ASSERT_TRUE(owner.Create(nullptr, L"owner", 0x96C80000)) << owner.failure;
+        BoxRun run;
+        const LoopResult outer = AskInOwnerLoop(owner.GetHWND(), c.mode, c.inputs, run);
+        EXPECT_TRUE(run.sawBox);
+        EXPECT_EQ(run.answer, c.answer);
+        EXPECT_EQ(outer.code, c.ownerLoopEnds ? 0 : 77);
         EXPECT_EQ(ThreadBox(), nullptr) << "the box is gone";
     }
 }
