@@ -160,7 +160,8 @@ void CInputSetting::ToggleCustomSettings() {
 
 void CInputSetting::StartInstall() {
     const LanguageTable& language = UiLanguage();
-    if (!ConfirmViewerQuit(Text(language, TextId::InstallViewerRunning), FindRunningViewer() != 0)) {
+    if (!ConfirmViewerQuit(Text(language, TextId::InstallViewerRunning),
+                           FindRunningViewer() != 0)) {
         return;
     }
     if (!ValidateInstallFolder()) {

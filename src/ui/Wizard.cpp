@@ -3,8 +3,8 @@
 #include "frame/DebugOut.h"
 #include "frame/ExitRequest.h"
 #include "frame/HostLanguage.h"
-#include "frame/Wide.h"
 #include "frame/PluginState.h"
+#include "frame/Wide.h"
 #include "ui/CommMessageBox.h"
 #include "ui/Progress.h"
 #include "ui/Option.h"
@@ -21,7 +21,9 @@ bool Wizard::RunWizardLoop(const std::function<void(HWND)>& publish) {
     // The wizard and its message boxes keep the language the installer had when it opened.
     SetUiLanguage(HostLanguage());
     return RunWizardWindow(
-        *this, {AsWide(Text(UiLanguage(), m_setup.title)), m_setup.style, m_setup.firstWorkerMessage, m_setup.lastWorkerMessage},
+        *this,
+        {AsWide(Text(UiLanguage(), m_setup.title)), m_setup.style, m_setup.firstWorkerMessage,
+         m_setup.lastWorkerMessage},
         m_worker, m_loopEnded,
         [&](HWND window) {
             m_window.store(window);

@@ -70,7 +70,8 @@ TEST(Language, LayoutTextIdsGiveTheTextsOfTheLanguage) {
     bare.properties = {{"textid", std::u16string(u"box.cancel")}};
     ControlNode unknown;
     unknown.line = 9;
-    unknown.properties = {{"textid", std::u16string(u"box.nope")}, {"text", std::u16string(u"own")}};
+    unknown.properties = {{"textid", std::u16string(u"box.nope")},
+                          {"text", std::u16string(u"own")}};
     ControlNode page;
     page.children = {bare, unknown};
     root.children = {title, page};

@@ -95,7 +95,9 @@ TEST_P(LanguageFit, EveryLayoutTextIsTranslatedAndFits) {
         std::vector<std::string> untranslated;
         Collect(w.Host(), w.Host().Root(), fits, untranslated);
         EXPECT_GT(fits.size(), 2u);
-        for (const std::string& where : untranslated) ADD_FAILURE() << where << " is not translated";
+        for (const std::string& where : untranslated) {
+            ADD_FAILURE() << where << " is not translated";
+        }
         for (const Fit& f : fits) {
             EXPECT_LE(f.need, f.room) << f.where << " needs " << f.need << " px, has " << f.room;
         }

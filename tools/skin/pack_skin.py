@@ -225,8 +225,10 @@ def check_image(data, e, label):
 def check_language_art(skin_dir, by_name, texts):
     problems = []
     for tag in language_folders(skin_dir):
-        if texts is not None and tag not in list(texts)[1:]:
-            problems.append(f"{tag}/: no language table of {tag} other than the default one")
+        if texts is not None and tag == next(iter(texts)):
+            problems.append(f"{tag}/: the default language's art is the entries themselves")
+        elif texts is not None and tag not in texts:
+            problems.append(f"{tag}/: no language table of {tag}")
         for name in sorted(os.listdir(os.path.join(skin_dir, tag))):
             label = f"{tag}/{name}"
             e = by_name.get(name)
