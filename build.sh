@@ -26,6 +26,7 @@ usage: ./build.sh COMMAND
   dist [-DNAME=VALUE]   release build, laid out in dist/ and packed in build/release/
   test                  every test: native, under Wine, real installers
   demo                  run the example installer and save screenshots under build/demo/
+                        (the en-US pages under build/demo/en-US/)
   fuzz [SECONDS]        build the fuzzers and run each for SECONDS (default 30)
   bench [ROUNDS]        our installer against stock MUI2 and a bare window (ROUNDS, default
                         10), the toolkit and upload benchmarks: a table and build/bench/results.json

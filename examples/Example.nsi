@@ -6,6 +6,9 @@
 ;        [-DOFFER_FILE=<offer file URL or path>] [-DSTATS_SOFT=<product text>] [-DSTEP_MS=<ms>]
 ;        -DOUTFILE=ZandorExample.exe Example.nsi
 Unicode true
+; The wizards speak the installer's language ($LANGUAGE); without a language file NSIS makes
+; it English (1033).
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
 !ifndef PLUGIN_DIR
     !if /FileExists "${__FILEDIR__}\..\x86-unicode\ZandorSetup.dll"
         !define PLUGIN_DIR "${__FILEDIR__}\..\x86-unicode"      ; inside an unpacked dist/

@@ -2,6 +2,9 @@
 ; Build from the distribution's examples folder: makensis Minimal.nsi
 ; (the include file finds ..\x86-unicode\ZandorSetup.dll by itself).
 Unicode true
+; The wizards speak the installer's language ($LANGUAGE); without a language file NSIS makes
+; it English (1033).
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
 !include "..\include\ZandorSetup.nsh"
 
 Name "Zandor"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the example installer and uninstaller under Wine as a person would (the end-to-end
 # driver: real clicks and keys on their windows), shows the message box in both modes, and saves
-# a screenshot of every window state under build/demo/, with the statistics report of the run.
+# a screenshot of every window state under build/demo/, with the statistics report of the run;
+# then both wizards in English (an installer with $LANGUAGE 1033) under build/demo/en-US/.
 set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
 
@@ -70,6 +71,14 @@ for mode in confirm notice; do
     done
 done
 wait "$boxes" || fail "the message box demo exited with status $?"
+
+# Both wizards and the message box in English: an installer that sets $LANGUAGE to 1033.
+"$ROOT/tests/e2e/run-language.sh" "$ROOT/dist/x86-unicode" "$BUILD/dist/bin/Viewdesk.exe" \
+    "$out/language" "$out/en-US" >"$out/language.log" 2>&1 || {
+    tail -n 20 "$out/language.log"
+    fail "the en-US run failed"
+}
+echo "demo: the en-US pages saved in $out/en-US"
 
 # The statistics the run reported, as the reference server shows them.
 "$ROOT/tests/stats/server-fixture.sh" start "$out" statserver python3 "$ROOT/tools/statserver/statserver.py" \

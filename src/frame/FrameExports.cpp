@@ -25,11 +25,12 @@ void SetSlot(std::atomic<int>& slot) {
 
 }  // namespace
 
-extern "C" void __cdecl Init(HWND, int stringSize, wchar_t*, stack_t** stackTop,
+extern "C" void __cdecl Init(HWND, int stringSize, wchar_t* variables, stack_t** stackTop,
                              extra_parameters* extra) {
     RunExport([&] {
         auto& state = State();
         state.stringSize.store(stringSize);
+        state.variables.store(variables);
         state.stackTop.store(stackTop);
         state.extra.store(extra);
         if (extra && extra->RegisterPluginCallback) {

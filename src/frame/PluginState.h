@@ -15,6 +15,9 @@ struct PluginState {
     std::atomic<stack_t**> stackTop{nullptr};
     std::atomic<int> stringSize{0};
     std::atomic<extra_parameters*> extra{nullptr};
+    // The host's variables ($0 ... $LANGUAGE), each of string size units; they live as long
+    // as the installer.
+    std::atomic<wchar_t*> variables{nullptr};
 
     // The open install wizard's window, so GetCallbackWnd needs no window class.
     std::atomic<HWND> installWindowHandle{nullptr};

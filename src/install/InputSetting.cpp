@@ -4,6 +4,7 @@
 
 #include "frame/DebugOut.h"
 #include "frame/Handles.h"
+#include "frame/Language.h"
 #include "frame/PluginState.h"
 #include "frame/ScriptCallback.h"
 #include "frame/Text.h"
@@ -32,7 +33,7 @@ constexpr int TALL_START_PAGE = 467;
 constexpr size_t LINK_FOLDER_FIELD = 1023;
 
 const WizardSetup kSetup = {
-    L"Zandor安装程序",
+    TextId::InstallTitle,
     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU,
     Wizard::MSG_PROGRESS,
     Wizard::MSG_PROGRESS_OF,
@@ -166,9 +167,14 @@ void CInputSetting::ToggleCustomSettings() {
 }
 
 void CInputSetting::StartInstall() {
-    if (!ConfirmViewerQuit(u"Zandor正在运行，确认安装吗？", FindRunningViewer() != 0)) return;
+    const LanguageTable& language = UiLanguage();
+    if (!ConfirmViewerQuit(Text(language, TextId::InstallViewerRunning),
+                           FindRunningViewer() != 0)) {
+        return;
+    }
     if (!ValidateInstallFolder()) {
-        CCommMessageBox::Ask(GetHWND(), CCommMessageBox::kNotice, u"您输入的路径不合法。");
+        CCommMessageBox::Ask(GetHWND(), CCommMessageBox::kNotice,
+                             Text(language, TextId::InstallBadFolder));
         return;
     }
     m_iInstallState.store(kInstalling);

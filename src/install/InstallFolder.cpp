@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/Handles.h"
+#include "frame/Language.h"
 #include "frame/Unique.h"
 #include "frame/Wide.h"
 #include "install/FolderRules.h"
@@ -106,7 +107,7 @@ std::optional<std::u16string> CInputSetting::PickFolder() {
     const ComScope com;  // the new dialog style needs an apartment
     BROWSEINFOW info{};
     info.hwndOwner = GetHWND();
-    info.lpszTitle = L"请选择路径";
+    info.lpszTitle = AsWide(Text(UiLanguage(), TextId::InstallBrowseTitle));
     info.ulFlags = BROWSE_FLAGS;
     const Unique<PIDLIST_ABSOLUTE, FreeItemList> item(SHBrowseForFolderW(&info));
     if (!item) return std::nullopt;

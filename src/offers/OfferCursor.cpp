@@ -1,6 +1,7 @@
 #include "offers/OfferCursor.h"
 
 #include "frame/DebugOut.h"
+#include "frame/Language.h"
 #include "offers/OfferWalk.h"
 
 namespace zandor {
@@ -12,7 +13,8 @@ bool OfferCursor::SelectCurrRecSoft() {
         [](std::u16string_view line) { DebugLine(line); });
     m_iCurrRecIndex.store(index);
     if (!offer) return false;
-    ShowOfferLabel(offer->displayName + u"正在安装......");
+    ShowOfferLabel(
+        TextWith(UiLanguage(), TextId::InstallOfferInstalling, u"offer", offer->displayName));
     return true;
 }
 

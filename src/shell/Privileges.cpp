@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "frame/Handles.h"
+#include "frame/HostLanguage.h"
+#include "frame/Wide.h"
 
 namespace zandor {
 namespace {
@@ -50,7 +52,9 @@ bool IsUserInAdminGroup() {
 
 void WarnAndExitUnlessAdmin(bool isAdmin) {
     if (isAdmin) return;
-    MessageBoxW(nullptr, L"检测到本机没有管理员权限", L"警告", MB_OK);
+    const LanguageTable& language = HostLanguage();
+    MessageBoxW(nullptr, AsWide(Text(language, TextId::AdminMissing)),
+                AsWide(Text(language, TextId::AdminTitle)), MB_OK);
     std::exit(0);
 }
 

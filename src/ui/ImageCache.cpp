@@ -15,7 +15,9 @@ CSkinImage::CSkinImage(UniqueBitmap bitmap, Size size, bool hasAlpha)
 
 namespace {
 
-std::optional<Pixmap> Decode(const ZipArchive& zip, const std::string& name) {
+std::optional<Pixmap> Decode(const ZipArchive& base, const ZipArchive* art,
+                             const std::string& name) {
+    const ZipArchive& zip = art && art->Find(name) ? *art : base;
     std::string error;
     auto bytes = zip.Read(name, &error);
     std::optional<Pixmap> pixmap;
@@ -47,7 +49,7 @@ const CSkinImage* CImageCache::Get(const std::string& name) {
     auto known = m_pixmaps.find(name);
     if (known != m_pixmaps.end()) {
         if (known->second) slot = ToBitmap(*known->second);
-    } else if (auto pixmap = Decode(m_zip, name)) {
+    } else if (auto pixmap = Decode(m_zip, m_art, name)) {
         slot = ToBitmap(*pixmap);
     }
     return slot.get();
@@ -55,7 +57,7 @@ const CSkinImage* CImageCache::Get(const std::string& name) {
 
 const Pixmap* CImageCache::Pixels(const std::string& name) {
     auto it = m_pixmaps.find(name);
-    if (it == m_pixmaps.end()) it = m_pixmaps.emplace(name, Decode(m_zip, name)).first;
+    if (it == m_pixmaps.end()) it = m_pixmaps.emplace(name, Decode(m_zip, m_art, name)).first;
     return it->second ? &*it->second : nullptr;
 }
 

@@ -36,6 +36,8 @@ private:
 class CImageCache {
 public:
     explicit CImageCache(const ZipArchive& zip) : m_zip(zip) {}
+    // Images `art` holds are read from it instead; set before the first image is asked for.
+    void UseLanguageArt(const ZipArchive* art) { m_art = art; }
 
     // Null when the entry is missing or is no usable PNG; that is traced once.
     const CSkinImage* Get(const std::string& name);
@@ -50,6 +52,7 @@ public:
 
 private:
     const ZipArchive& m_zip;
+    const ZipArchive* m_art = nullptr;
     std::map<std::string, std::unique_ptr<CSkinImage>, std::less<>> m_images;  // null: failed
     // Only a scaled window keeps the decoded pixels, to cut its frames from them.
     std::map<std::string, std::optional<Pixmap>> m_pixmaps;

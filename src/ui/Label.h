@@ -21,6 +21,8 @@ public:
     int GetFont() const { return m_font; }
     void SetAlign(Align align);
     void SetTextPadding(Rect padding);
+    Rect GetTextPadding() const { return m_textPadding; }
+    bool IsShowHtml() const { return m_showHtml; }
     void SetShowHtml(bool html);
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;

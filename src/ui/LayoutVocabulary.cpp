@@ -17,9 +17,11 @@ const AttributeSyntax kControl[] = {
     {"name", T::Text},     {"float", T::Boolean},   {"pos", T::Rect},        {"width", T::Length},
     {"height", T::Length}, {"visible", T::Boolean}, {"enabled", T::Boolean}, {"bkimage", T::Image}};
 const AttributeSyntax kContainer[] = {{"inset", T::Rect}};
+// "textid" names the text in the language tables that replaces "text" when the layout is built.
 const AttributeSyntax kLabel[] = {{"text", T::Text},        {"textcolor", T::Color},
                                   {"font", T::Integer},     {"align", T::Align},
-                                  {"textpadding", T::Rect}, {"showhtml", T::Boolean}};
+                                  {"textpadding", T::Rect}, {"showhtml", T::Boolean},
+                                  {"textid", T::Text}};
 const AttributeSyntax kButton[] = {{"normalimage", T::Image},
                                    {"hotimage", T::Image},
                                    {"pushedimage", T::Image},

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "frame/DebugOut.h"
+#include "frame/Language.h"
 #include "frame/Text.h"
+#include "frame/Wide.h"
 
 namespace zandor::ui {
 
 void ReportLoadFailure(std::string_view why) {
     DebugLine(FromUtf8("skin: " + std::string(why)));
-    MessageBoxW(nullptr, L"\u52A0\u8F7D\u8D44\u6E90\u6587\u4EF6\u5931\u8D25", L"Duilib",
-                MB_OK | MB_ICONERROR);
+    const LanguageTable& language = UiLanguage();
+    MessageBoxW(nullptr, AsWide(Text(language, TextId::SkinLoadFailed)),
+                AsWide(Text(language, TextId::SkinLoadFailedTitle)), MB_OK | MB_ICONERROR);
     ExitProcess(1);
 }
 

@@ -5,7 +5,8 @@
 
 namespace zandor::ui {
 
-// Traces `why`, shows the error box "加载资源文件失败" ("Duilib") and exits with code 1.
+// Traces `why`, shows the error box of the wizard's language ("加载资源文件失败", "Duilib")
+// and exits with code 1.
 [[noreturn]] void ReportLoadFailure(std::string_view why);
 
 }  // namespace zandor::ui

@@ -25,6 +25,9 @@ constexpr WORD kSkinLanguage = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFI
 
 // Resource "ZIPRES" `id` of `module`, language 2052 first; the bytes live with the module.
 std::optional<ByteView> SkinResourceBytes(HMODULE module, int id);
+// A language's own art, a zip of images under the skin's entry names: resource "ZIPRES"
+// numbered by the language's LANGID (1033 for en-US), absent for a language without any.
+std::optional<ByteView> LanguageArtBytes(HMODULE module, int langId);
 
 class CSkinPackage {
 public:
@@ -32,6 +35,8 @@ public:
     static std::unique_ptr<CSkinPackage> Open(ByteView bytes, std::string* error);
 
     const ZipArchive& Zip() const { return m_zip; }
+    // Images are then taken from `art` where it holds them; the bytes must outlive the package.
+    bool UseLanguageArt(ByteView art, std::string* error);
     std::optional<std::string> ReadText(std::string_view entry, std::string* error) const;
     CImageCache& Images() { return m_images; }
 
@@ -40,6 +45,7 @@ private:
 
     ZipArchive m_zip;
     CImageCache m_images;
+    std::optional<ZipArchive> m_art;
 };
 
 }  // namespace zandor::ui

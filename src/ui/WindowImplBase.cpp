@@ -1,10 +1,12 @@
 #include "ui/WindowImplBase.h"
 
 #include "frame/DebugOut.h"
+#include "frame/Language.h"
 #include "frame/Text.h"
 #include "ui/Dpi.h"
 #include "ui/ImageEntries.h"
 #include "ui/LayoutScale.h"
+#include "ui/LayoutTexts.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/LayoutReader.h"
 #include "ui/LoadFailure.h"
@@ -77,6 +79,15 @@ bool WindowImplBase::BuildSkin(std::string& why) {
     }
     auto skin = CSkinPackage::Open(*bytes, &why);
     if (!skin) return false;
+    const LanguageTable& language = UiLanguage();
+    if (!IsDefaultLanguage(language)) {
+        // Without art of its own the language shows the skin's images.
+        std::string artError;
+        const auto art = LanguageArtBytes(ToolkitModule(), language.langId);
+        if (art && !skin->UseLanguageArt(*art, &artError)) {
+            DebugLine(FromUtf8("skin art " + ToUtf8(language.tag) + ": " + artError));
+        }
+    }
     const std::string file = ToUtf8(GetSkinFolder() + GetSkinFile());
     const auto xml = skin->ReadText(file, &why);
     if (!xml) return false;
@@ -86,6 +97,9 @@ bool WindowImplBase::BuildSkin(std::string& why) {
         return false;
     }
     for (const std::string& note : read.ignored) DebugLine(FromUtf8(file + ": " + note));
+    std::vector<std::string> unknownTexts;
+    ApplyLayoutTexts(read.layout->root, language, unknownTexts);
+    for (const std::string& note : unknownTexts) DebugLine(FromUtf8(file + ": " + note));
     if (auto missing = FindMissingImage(read.layout->root, skin->Zip())) {
         why = file + ": " + missing->Describe();
         return false;

@@ -2,7 +2,9 @@
 
 #include "frame/DebugOut.h"
 #include "frame/ExitRequest.h"
+#include "frame/HostLanguage.h"
 #include "frame/PluginState.h"
+#include "frame/Wide.h"
 #include "ui/CommMessageBox.h"
 #include "ui/KeyboardMode.h"
 #include "ui/Progress.h"
@@ -17,8 +19,12 @@ Wizard::~Wizard() {
 }
 
 bool Wizard::RunWizardLoop(const std::function<void(HWND)>& publish) {
+    // The wizard and its message boxes keep the language the installer had when it opened.
+    SetUiLanguage(HostLanguage());
     return RunWizardWindow(
-        *this, {m_setup.title, m_setup.style, m_setup.firstWorkerMessage, m_setup.lastWorkerMessage},
+        *this,
+        {AsWide(Text(UiLanguage(), m_setup.title)), m_setup.style, m_setup.firstWorkerMessage,
+         m_setup.lastWorkerMessage},
         m_worker, m_loopEnded,
         [&](HWND window) {
             m_window.store(window);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/Language.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WizardKeys.h"
 #include "ui/WizardWorker.h"
@@ -18,7 +19,7 @@ namespace zandor::ui {
 
 // The names a wizard gives the shared parts.
 struct WizardSetup {
-    const wchar_t* title;
+    TextId title;
     DWORD style;
     // Messages the script posts to the window; those left once the loop ends are dropped.
     UINT firstWorkerMessage;

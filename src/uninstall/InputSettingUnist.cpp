@@ -1,5 +1,6 @@
 #include "uninstall/InputSettingUnist.h"
 
+#include "frame/Language.h"
 #include "frame/PluginState.h"
 #include "frame/ScriptCallback.h"
 #include "shell/Shortcuts.h"
@@ -17,7 +18,7 @@ constexpr int SHORT_PAGE = 266;
 constexpr int REASONS_PAGE = 369;
 
 const WizardSetup kSetup = {
-    L"Zandor卸载程序",
+    TextId::UninstallTitle,
     0x96C80000,  // popup, visible, clipping, caption, system menu
     Wizard::MSG_PROGRESS,
     Wizard::MSG_PROGRESS,
@@ -109,7 +110,10 @@ const char16_t* CInputSettingUnist::DefaultButton() const {
 }
 
 void CInputSettingUnist::StartUninstall() {
-    if (!ConfirmViewerQuit(u"Zandor正在运行，确认卸载吗？", FindRunningViewer() != 0)) return;
+    if (!ConfirmViewerQuit(Text(UiLanguage(), TextId::UninstallViewerRunning),
+                           FindRunningViewer() != 0)) {
+        return;
+    }
     m_iUninstallState.store(kRunning);
     ShowPage(kPageUnInstallOn);
     if (CControl* close = FindControl(u"btnClosePageOn")) close->SetEnabled(false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/Language.h"
+
 namespace zandor {
 
 const std::array<std::u16string, REASON_OPTION_COUNT>& ReasonOptionNames() {
@@ -13,7 +15,7 @@ const std::array<std::u16string, REASON_OPTION_COUNT>& ReasonOptionNames() {
 }
 
 bool IsComment(std::u16string_view editText) {
-    return !editText.empty() && editText != COMMENT_PLACEHOLDER;
+    return !editText.empty() && editText != Text(UiLanguage(), TextId::UninstallCommentHint);
 }
 
 uint32_t ReasonMask(const std::array<bool, REASON_OPTION_COUNT>& selected,

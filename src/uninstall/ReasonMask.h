@@ -10,7 +10,8 @@
 namespace zandor {
 
 constexpr size_t REASON_OPTION_COUNT = 10;
-// The edit's initial text; only a text other than exactly this counts as a comment.
+// The edit's initial text in the default language; only a text other than exactly the
+// placeholder of the wizard's language counts as a comment.
 constexpr std::u16string_view COMMENT_PLACEHOLDER = u"请输入您的意见或建议：";
 
 // The reason options in bit order (bit 1 first): ckDonotUse01..05, ckFuncLess01..03,

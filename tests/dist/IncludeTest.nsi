@@ -2,6 +2,9 @@
 ; registers and stack untouched, the silent answers, and (checked by the runner) the uploads.
 ; The wizard macros are compiled here but run only without /S.
 Unicode true
+; The wizards speak the installer's language ($LANGUAGE); without a language file NSIS makes
+; it English (1033).
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
 !addplugindir /x86-unicode "${PLUGIN_DIR}"
 !include "..\..\include\ZandorSetup.nsh"
 !include "..\..\include\ZandorSetup.nsh"    ; a second include must be harmless

@@ -2,6 +2,9 @@
 ; of two offers and presses install; the worker writes, into the folder the wizard chose, what
 ; the macros gave it. The progress posts show as the wizard's debugger lines.
 Unicode true
+; The wizards speak the installer's language ($LANGUAGE); without a language file NSIS makes
+; it English (1033).
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
 !addplugindir /x86-unicode "${PLUGIN_DIR}"
 !include "..\..\include\ZandorSetup.nsh"
 !include "Registers.nsh"

@@ -2,6 +2,9 @@
 ; ShowUnInstall before Init (before-init), no script function set (no-slot), or a function
 ; that returns without the finish export (no-finish). WIZARD is install or uninstall.
 Unicode true
+; The wizards speak the installer's language ($LANGUAGE); without a language file NSIS makes
+; it English (1033).
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
 !addplugindir /x86-unicode "${PLUGIN_DIR}"
 !include "..\..\include\ZandorSetup.nsh"
 Name "ZandorSetup leave test"

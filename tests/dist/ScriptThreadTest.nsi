@@ -1,6 +1,9 @@
 ; Script instructions that need COM, run by the install wizard's worker inside OnSetup: a
 ; shortcut, and a COM object made directly. Each writes whether it worked.
 Unicode true
+; The wizards speak the installer's language ($LANGUAGE); without a language file NSIS makes
+; it English (1033).
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
 !addplugindir /x86-unicode "${PLUGIN_DIR}"
 !include "..\..\include\ZandorSetup.nsh"
 Name "ZandorSetup script thread test"

@@ -13,6 +13,15 @@ wait_for() {
     return 1
 }
 not() { ! "$@"; }
+# A failed check is a line; `status` says whether any failed.
+status=0
+fail() {
+    echo "FAILED: $*"
+    status=1
+}
+# A visible window of process PID other than window EXCEPT.
+other_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" | head -n 1 || true; }
+has_other_window() { [[ -n $(other_window "$1" "$2") ]]; }
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 wizard_id() { window_id 'Zandor安装程序'; }
 has_wizard() { [[ -n $(wizard_id) ]]; }

@@ -21,12 +21,6 @@ helper="$root/tests/e2e/e2e.py"
 rm -rf "$work" && mkdir -p "$work" "$shots"
 : "${DISPLAY:?the driven run needs a display}"
 
-status=0
-fail() {
-    echo "FAILED: $*"
-    status=1
-}
-
 # --- the installers -----------------------------------------------------------------------
 # The offer file, as a script author would ship one beside the installer.
 cat >"$work/offers.json" <<'JSON'
@@ -97,9 +91,6 @@ check_uninstalled() {  # LABEL
 
 # --- driving ------------------------------------------------------------------------------
 source "$root/tests/e2e/drive.sh"
-# A visible window of process PID other than window EXCEPT.
-other_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" | head -n 1 || true; }
-has_other_window() { [[ -n $(other_window "$1" "$2") ]]; }
 layout=""
 shot() {  # NAME WIDTHxHEIGHT PIXEL-CHECK...
     local name=$1 size=$2

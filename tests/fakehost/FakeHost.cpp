@@ -36,6 +36,14 @@ FakeHost::FakeHost(int stringSize, const wchar_t* dll)
     g_current = this;
 }
 
+void FakeHost::SetVariable(int index, std::u16string_view text) {
+    ASSERT_TRUE(index >= 0 && index <= LANGUAGE);
+    ASSERT_LT(text.size(), static_cast<size_t>(m_stringSize));
+    wchar_t* slot = m_variables.data() + static_cast<size_t>(index) * m_stringSize;
+    std::fill(slot, slot + m_stringSize, L'\0');
+    std::copy(text.begin(), text.end(), slot);
+}
+
 FakeHost::~FakeHost() {
     Clear();
     if (g_current == this) g_current = nullptr;

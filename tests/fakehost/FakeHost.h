@@ -44,6 +44,10 @@ public:
     size_t Depth() const { return Entries().size(); }
     stack_t* Top() const { return m_top; }
     void Clear();
+    // The script's variables as the host lays them out: $0-$9, $R0-$R9, $CMDLINE, $INSTDIR,
+    // $OUTDIR, $EXEDIR, $LANGUAGE (24), each of string size units.
+    static constexpr int LANGUAGE = 24;
+    void SetVariable(int index, std::u16string_view text);
 
     using ExportFn = void(__cdecl*)(HWND, int, wchar_t*, stack_t**, extra_parameters*);
 

@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """Draws the skin's PNG images and the window icon (zandor.ico).
 
-usage: /usr/bin/python3 tools/skin/make_images.py [OUT_DIR]     (default: src/skin)
+usage: /usr/bin/python3 tools/skin/make_images.py [--language TAG] [OUT_DIR]
+                                                                  (default: src/skin)
+
+With --language (en-US) only the images that carry text are drawn, with that language's
+labels, into OUT_DIR/TAG/: the skin package's art of that language.
 
 Needs Debian's python3-pil and fonts-wqy-microhei (and fonts-dejavu-core). The build does
 not run this: it packs the committed PNGs, so a rebuild never depends on Pillow or fonts.
@@ -9,6 +13,7 @@ Shapes are drawn at SS times the size and reduced with a box filter, which gives
 anti-aliased edges and keeps flat areas exactly their colour; text is drawn at 1:1 so the
 font's hinting keeps it sharp.
 """
+import argparse
 import os
 import struct
 import sys
@@ -20,6 +25,35 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "src", "skin"))
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 LATIN_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+# The texts drawn into the art, by language; the default language's are the entries' own.
+LABELS = {
+    "zh-CN": {
+        "tagline": "轻快好用的图片查看器",
+        "yes": "确定", "no": "取消", "sure": "完成", "cancel": "取消", "start_uninstall": "开始卸载",
+        "install_now": "立即安装", "run": "立即运行", "finish": "完成", "next": "下一步",
+        "ask": "您确定要卸载Zandor吗？", "thanks": "感谢您使用Zandor", "done": "Zandor已成功卸载",
+    },
+    "en-US": {
+        "tagline": "The light, quick picture viewer",
+        "yes": "Yes", "no": "No", "sure": "Finish", "cancel": "Cancel",
+        "start_uninstall": "Uninstall", "install_now": "Install now", "run": "Run now",
+        "finish": "Finish", "next": "Next",
+        "ask": "Uninstall Zandor?", "thanks": "Thanks for using Zandor",
+        "done": "Zandor is uninstalled",
+    },
+}
+# The images that carry a label: a language's art holds these.
+LABELLED = ["bk_ins_01a.png", "bk_ins_01b.png", "bk_ins_0203.png", "btn_yes.png", "btn_no.png",
+            "btn_sure.png", "btn_unins_cancel.png", "btn_start_unins.png", "btn_startins.png",
+            "btn_ins_cancel.png", "btn_run.png", "btn_finish.png", "btn_next.png",
+            "info_unins_ask.png", "info_unins_ing.png", "info_unins_finish.png"]
+language = "zh-CN"
+
+
+def label(key):
+    return LABELS[language][key]
+
 
 # Palette: white text sits on every wizard page, so the pages are a deep blue.
 PAGE = (27, 50, 82)
@@ -219,7 +253,7 @@ def bk_install_start(tall):
         c.rect((0, 356, 590, 357), rgba(GLOW, 0.08))
     img = finish_page(c)
     text(img, (295, 158), "Zandor", font(26, latin_bold=True), WHITE)
-    text(img, (295, 186), "轻快好用的图片查看器", font(13), rgba(ACCENT_LIGHT))
+    text(img, (295, 186), label("tagline"), font(13), rgba(ACCENT_LIGHT))
     return img
 
 
@@ -228,7 +262,7 @@ def bk_install_progress():
     logo(c, 259, 90, 72)
     img = finish_page(c)
     text(img, (295, 188), "Zandor", font(26, latin_bold=True), WHITE)
-    text(img, (295, 216), "轻快好用的图片查看器", font(13), rgba(ACCENT_LIGHT))
+    text(img, (295, 216), label("tagline"), font(13), rgba(ACCENT_LIGHT))
     return img
 
 
@@ -287,7 +321,7 @@ def button_strip(fw, h, styles, label, size=13, design_w=None):
 
 def install_now():
     styles = PRIMARY + [(rgba(DISABLED), None, DISABLED_TEXT, 0)]
-    frames = [button_frame(147, 48, s, "立即安装", 20, radius=8) for s in styles]
+    frames = [button_frame(147, 48, s, label("install_now"), 20, radius=8) for s in styles]
     return hstrip(frames)
 
 
@@ -497,22 +531,23 @@ def images():
         "btn_close_down.png": box_close(2),
         "btn_close.png": caption_button("close"),
         "btn_min.png": caption_button("min"),
-        "btn_yes.png": button_strip(74, 28, PRIMARY, "确定"),
-        "btn_no.png": button_strip(74, 28, SECONDARY, "取消"),
-        "btn_sure.png": button_strip(74, 28, PRIMARY, "完成"),
-        "btn_unins_cancel.png": button_strip(74, 28, SECONDARY, "取消"),
+        "btn_yes.png": button_strip(74, 28, PRIMARY, label("yes")),
+        "btn_no.png": button_strip(74, 28, SECONDARY, label("no")),
+        "btn_sure.png": button_strip(74, 28, PRIMARY, label("sure")),
+        "btn_unins_cancel.png": button_strip(74, 28, SECONDARY, label("cancel")),
         # shown squeezed into a 74-pixel button, so drawn at 74 and widened to 80
-        "btn_start_unins.png": button_strip(80, 28, PRIMARY, "开始卸载", design_w=74),
+        "btn_start_unins.png": button_strip(80, 28, PRIMARY, label("start_uninstall"),
+                                            design_w=74),
         "btn_startins.png": install_now(),
-        "btn_ins_cancel.png": button_strip(80, 28, SECONDARY, "取消"),
-        "btn_run.png": button_strip(80, 28, PRIMARY, "立即运行"),
-        "btn_finish.png": button_strip(80, 28, SECONDARY, "完成"),
-        "btn_next.png": button_strip(80, 28, PRIMARY, "下一步"),
+        "btn_ins_cancel.png": button_strip(80, 28, SECONDARY, label("cancel")),
+        "btn_run.png": button_strip(80, 28, PRIMARY, label("run")),
+        "btn_finish.png": button_strip(80, 28, SECONDARY, label("finish")),
+        "btn_next.png": button_strip(80, 28, PRIMARY, label("next")),
         "combo_ins.png": combo(),
         "option_check.png": option_check(),
-        "info_unins_ask.png": picture(326, 44, icon_question, "您确定要卸载Zandor吗？"),
-        "info_unins_ing.png": picture(345, 53, icon_heart, "感谢您使用Zandor"),
-        "info_unins_finish.png": picture(292, 44, icon_done, "Zandor已成功卸载"),
+        "info_unins_ask.png": picture(326, 44, icon_question, label("ask")),
+        "info_unins_ing.png": picture(345, 53, icon_heart, label("thanks")),
+        "info_unins_finish.png": picture(292, 44, icon_done, label("done")),
         "lb_box_tip.png": box_tip(),
         "progress_bk.png": progress_track(),
         "progress_for.png": progress_fill(),
@@ -520,7 +555,20 @@ def images():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
+    global language
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--language", choices=[t for t in LABELS if t != "zh-CN"])
+    ap.add_argument("out", nargs="?", default=DEFAULT_OUT)
+    args = ap.parse_args()
+    if args.language:
+        language = args.language
+        out = os.path.join(args.out, language)
+        os.makedirs(out, exist_ok=True)
+        drawn = images()
+        for name in LABELLED:
+            drawn[name].save(os.path.join(out, name), optimize=True)
+        return
+    out = args.out
     os.makedirs(out, exist_ok=True)
     for name, img in images().items():
         img.save(os.path.join(out, name), optimize=True)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks a skin folder and packs it into the zip that the plug-in embeds.
 
-usage: pack_skin.py [--entries FILE] SKIN_DIR [OUT.zip]
+usage: pack_skin.py [--entries FILE] [--texts TEXTS.json] SKIN_DIR [OUT.zip]
 
 The entries file lists every package entry the plug-in looks up: "name" for a layout,
 "name width height alpha" (alpha yes/no) for an image. The folder passes when each entry is
@@ -10,10 +10,16 @@ layout is well-formed XML, and every image a layout names is a listed entry whos
 the parts the layout cuts from it. Without OUT only the check runs. Other files in the folder
 are not packed. Standard library only, so any Python 3 can run the build.
 
+With TEXTS (the language tables as tools/lang/texts.py writes them) every text of a layout
+must carry a textid that the tables hold. A folder named by a language tag (en-US) holds that
+language's own art: images under their entry names, checked as the entries are, packed into
+OUT-<tag>.zip beside OUT (skin-en-US.zip); the plug-in shows the entry itself where it has none.
+
 The zip is byte-for-byte reproducible: entries in sorted order, deflated at level 9, with a
 fixed time stamp and fixed attributes, no folders and no comment.
 """
 import argparse
+import json
 import os
 import re
 import struct
@@ -28,6 +34,7 @@ FIXED_TIME = (1980, 1, 1, 0, 0, 0)
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 COLOR_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
 IMAGE_KEY = re.compile(r"(\w+)='([^']*)'")
+LANGUAGE_TAG = re.compile(r"^[a-z]{2}-[A-Z]{2}$")
 
 
 class SkinError(Exception):
@@ -167,7 +174,74 @@ def layout_images(data):
     return found
 
 
-def check(skin_dir, entries):
+def layout_text_ids(data):
+    """[(line, element, textid or None)] for every element with a text."""
+    found = []
+    parser = xml.parsers.expat.ParserCreate()
+
+    def on_start(tag, attrs):
+        if "text" in attrs or "textid" in attrs:
+            found.append((parser.CurrentLineNumber, tag, attrs.get("textid")))
+
+    parser.StartElementHandler = on_start
+    parser.Parse(data, True)
+    return found
+
+
+def read_texts(path):
+    """{tag: {id: text}}, the default language first."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            texts = json.load(f)
+    except (OSError, ValueError) as e:
+        raise SkinError(f"{path}: no language texts: {e}") from None
+    if not isinstance(texts, dict) or not texts or not all(LANGUAGE_TAG.match(t) for t in texts):
+        raise SkinError(f"{path}: no language texts by language tag")
+    return texts
+
+
+def language_folders(skin_dir):
+    if not os.path.isdir(skin_dir):
+        return []
+    return sorted(n for n in os.listdir(skin_dir)
+                  if LANGUAGE_TAG.match(n) and os.path.isdir(os.path.join(skin_dir, n)))
+
+
+def check_image(data, e, label):
+    """(problems, size) of one image against its entry."""
+    try:
+        w, h, alpha = png_info(data)
+    except SkinError as err:
+        return [f"{label}: {err}"], None
+    problems = []
+    if (w, h) != e.size:
+        problems.append(f"{label}: {w} x {h} pixels, {e.size[0]} x {e.size[1]} wanted")
+    if alpha != e.alpha:
+        problems.append(f"{label}: {'has' if alpha else 'lacks'} an alpha channel, "
+                        f"{'RGBA' if e.alpha else 'RGB'} wanted")
+    return problems, (w, h)
+
+
+def check_language_art(skin_dir, by_name, texts):
+    problems = []
+    for tag in language_folders(skin_dir):
+        if texts is not None and tag == next(iter(texts)):
+            problems.append(f"{tag}/: the default language's art is the entries themselves")
+        elif texts is not None and tag not in texts:
+            problems.append(f"{tag}/: no language table of {tag}")
+        for name in sorted(os.listdir(os.path.join(skin_dir, tag))):
+            label = f"{tag}/{name}"
+            e = by_name.get(name)
+            if e is None or not e.is_image:
+                problems.append(f"{label}: not an image entry; a language's folder holds only "
+                                "its own art")
+                continue
+            with open(os.path.join(skin_dir, tag, name), "rb") as f:
+                problems += check_image(f.read(), e, label)[0]
+    return problems
+
+
+def check(skin_dir, entries, texts=None):
     """Every problem of the folder, as 'entry: reason' lines."""
     problems, images = [], {}
     by_name = {e.name: e for e in entries}
@@ -179,18 +253,12 @@ def check(skin_dir, entries):
         if not e.is_image:
             continue
         with open(path, "rb") as f:
-            data = f.read()
-        try:
-            w, h, alpha = png_info(data)
-        except SkinError as err:
-            problems.append(f"{e.name}: {err}")
-            continue
-        if (w, h) != e.size:
-            problems.append(f"{e.name}: {w} x {h} pixels, {e.size[0]} x {e.size[1]} wanted")
-        if alpha != e.alpha:
-            problems.append(f"{e.name}: {'has' if alpha else 'lacks'} an alpha channel, "
-                            f"{'RGBA' if e.alpha else 'RGB'} wanted")
-        images[e.name] = (w, h)
+            found, size = check_image(f.read(), e, e.name)
+        problems += found
+        if size:
+            images[e.name] = size
+    problems += check_language_art(skin_dir, by_name, texts)
+    known_ids = set(next(iter(texts.values()))) if texts else set()
     for e in entries:
         if e.is_image or not os.path.isfile(os.path.join(skin_dir, e.name)):
             continue
@@ -201,6 +269,12 @@ def check(skin_dir, entries):
         except SkinError as err:
             problems.append(f"{e.name}: {err}")
             continue
+        for line, tag, text_id in layout_text_ids(data) if texts else []:
+            if text_id is None:
+                problems.append(f"{e.name}: line {line}, {tag} has a text without a textid")
+            elif text_id not in known_ids:
+                problems.append(f"{e.name}: line {line}, {tag} textid {text_id} is in no "
+                                "language table")
         for line, tag, key, name, source in named:
             where = f"{e.name}: line {line}, {tag} {key}"
             target = by_name.get(name)
@@ -215,27 +289,41 @@ def check(skin_dir, entries):
     return problems
 
 
-def pack(skin_dir, entries, out):
+def write_zip(folder, names, out):
     tmp = out + ".tmp"
     with zipfile.ZipFile(tmp, "w") as z:
-        for name in sorted(e.name for e in entries):
+        for name in sorted(names):
             info = zipfile.ZipInfo(name, FIXED_TIME)
             info.compress_type = zipfile.ZIP_DEFLATED
             info.create_system = 0
             info.external_attr = 0
-            with open(os.path.join(skin_dir, name), "rb") as f:
+            with open(os.path.join(folder, name), "rb") as f:
                 z.writestr(info, f.read(), compresslevel=9)
     os.replace(tmp, out)
+
+
+def art_zip_path(out, tag):
+    stem, ext = os.path.splitext(out)
+    return f"{stem}-{tag}{ext}"
+
+
+def pack(skin_dir, entries, out):
+    write_zip(skin_dir, [e.name for e in entries], out)
+    for tag in language_folders(skin_dir):
+        folder = os.path.join(skin_dir, tag)
+        write_zip(folder, os.listdir(folder), art_zip_path(out, tag))
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--entries", default=DEFAULT_ENTRIES)
+    parser.add_argument("--texts")
     parser.add_argument("skin_dir")
     parser.add_argument("out", nargs="?")
     args = parser.parse_args(argv)
     try:
         entries = read_entries(args.entries)
+        texts = read_texts(args.texts) if args.texts else None
     except (OSError, SkinError) as e:
         print(f"pack_skin: {e}", file=sys.stderr)
         return 2
@@ -243,7 +331,7 @@ def main(argv):
         # One line, not one "missing" line per entry: a mistyped folder is the usual cause.
         print(f"pack_skin: the skin folder {args.skin_dir} does not exist", file=sys.stderr)
         return 1
-    problems = check(args.skin_dir, entries)
+    problems = check(args.skin_dir, entries, texts)
     if problems:
         print(f"pack_skin: the skin folder {args.skin_dir} is not usable:", file=sys.stderr)
         for p in problems:
