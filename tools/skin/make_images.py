@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the skin's PNG images and the window icon (zandor.ico).
 
-usage: /usr/bin/python3 tools/skin/make_images.py [OUT_DIR]     (default: src/skin)
+usage: /usr/bin/python3 tools/skin/make_images.py [--product NAME [--tagline TEXT]] [OUT_DIR]
+       (default: Zandor, src/skin)
 
 Needs Debian's python3-pil and fonts-wqy-microhei (and fonts-dejavu-core). The build does
 not run this: it packs the committed PNGs, so a rebuild never depends on Pillow or fonts.
@@ -9,6 +10,7 @@ Shapes are drawn at SS times the size and reduced with a box filter, which gives
 anti-aliased edges and keeps flat areas exactly their colour; text is drawn at 1:1 so the
 font's hinting keeps it sharp.
 """
+import argparse
 import os
 import struct
 import sys
@@ -42,6 +44,10 @@ BOX_BODY = (255, 255, 255)
 BOX_FOOTER = (243, 245, 248)
 BOX_LINE = (224, 229, 236)
 FIELD_LINE = (150, 170, 196)
+
+# The product whose name the backgrounds and the uninstall pictures show (--product).
+PRODUCT = "Zandor"
+TAGLINE = "轻快好用的图片查看器"
 
 
 def rgba(color, alpha=1.0):
@@ -218,8 +224,8 @@ def bk_install_start(tall):
         c.rect((0, 356, 590, h), rgba(FOOTER))
         c.rect((0, 356, 590, 357), rgba(GLOW, 0.08))
     img = finish_page(c)
-    text(img, (295, 158), "Zandor", font(26, latin_bold=True), WHITE)
-    text(img, (295, 186), "轻快好用的图片查看器", font(13), rgba(ACCENT_LIGHT))
+    text(img, (295, 158), PRODUCT, font(26, latin_bold=True), WHITE)
+    text(img, (295, 186), TAGLINE, font(13), rgba(ACCENT_LIGHT))
     return img
 
 
@@ -227,8 +233,8 @@ def bk_install_progress():
     c = page_background(590, 405, footer=318)
     logo(c, 259, 90, 72)
     img = finish_page(c)
-    text(img, (295, 188), "Zandor", font(26, latin_bold=True), WHITE)
-    text(img, (295, 216), "轻快好用的图片查看器", font(13), rgba(ACCENT_LIGHT))
+    text(img, (295, 188), PRODUCT, font(26, latin_bold=True), WHITE)
+    text(img, (295, 216), TAGLINE, font(13), rgba(ACCENT_LIGHT))
     return img
 
 
@@ -510,9 +516,9 @@ def images():
         "btn_next.png": button_strip(80, 28, PRIMARY, "下一步"),
         "combo_ins.png": combo(),
         "option_check.png": option_check(),
-        "info_unins_ask.png": picture(326, 44, icon_question, "您确定要卸载Zandor吗？"),
-        "info_unins_ing.png": picture(345, 53, icon_heart, "感谢您使用Zandor"),
-        "info_unins_finish.png": picture(292, 44, icon_done, "Zandor已成功卸载"),
+        "info_unins_ask.png": picture(326, 44, icon_question, f"您确定要卸载{PRODUCT}吗？"),
+        "info_unins_ing.png": picture(345, 53, icon_heart, f"感谢您使用{PRODUCT}"),
+        "info_unins_finish.png": picture(292, 44, icon_done, f"{PRODUCT}已成功卸载"),
         "lb_box_tip.png": box_tip(),
         "progress_bk.png": progress_track(),
         "progress_for.png": progress_fill(),
@@ -520,7 +526,14 @@ def images():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
+    global PRODUCT, TAGLINE
+    parser = argparse.ArgumentParser(description="Draws the skin's images and the icon.")
+    parser.add_argument("--product", default=PRODUCT, help="product name drawn into the images")
+    parser.add_argument("--tagline", default=TAGLINE, help="line under the name on the backgrounds")
+    parser.add_argument("out", nargs="?", default=DEFAULT_OUT)
+    args = parser.parse_args()
+    PRODUCT, TAGLINE = args.product, args.tagline
+    out = args.out
     os.makedirs(out, exist_ok=True)
     for name, img in images().items():
         img.save(os.path.join(out, name), optimize=True)
