@@ -27,6 +27,8 @@ execute_process(
     ERROR_VARIABLE profile_problems
     ERROR_STRIP_TRAILING_WHITESPACE)
 if(NOT profile_status EQUAL 0)
+    # Indented lines are printed as they are, one problem a line.
+    string(REPLACE "\n" "\n " profile_problems " ${profile_problems}")
     message(FATAL_ERROR "${profile_problems}")
 endif()
 include(${profile_cmake})

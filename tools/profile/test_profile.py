@@ -110,8 +110,8 @@ class ConfigureTest(unittest.TestCase):
                 ["cmake", "-S", str(ROOT), "-B", build, "-DZANDOR_PROFILE=" + missing, "-DZANDOR_TESTS=OFF"],
                 capture_output=True, text=True, timeout=120)
             self.assertNotEqual(result.returncode, 0)
-            said = [line for line in result.stderr.splitlines() if "product profile" in line]
-            self.assertEqual(said, [f"  product profile: no profile folder {missing}"], result.stderr)
+            said = [line.strip() for line in result.stderr.splitlines() if "product profile" in line]
+            self.assertEqual(said, [f"product profile: no profile folder {missing}"], result.stderr)
 
 
 if __name__ == "__main__":
