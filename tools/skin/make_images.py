@@ -13,7 +13,6 @@ font's hinting keeps it sharp.
 import argparse
 import os
 import struct
-import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFont
 
