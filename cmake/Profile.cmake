@@ -1,4 +1,5 @@
-# ZANDOR_PROFILE: the product profile folder (profile.json, checked by tools/profile/profile.py).
+# ZANDOR_PROFILE: the product profile folder, with profile.json (checked by
+# tools/profile/product_profile.py).
 # Writes frame/ProductProfile.h for every area, ZandorProfile.nsh for install scripts, sets
 # ZANDOR_PRODUCT_NAME and ZANDOR_COMPANY_NAME for the texts, and lays a profile's own skin
 # files over the skin folder.
@@ -19,7 +20,7 @@ endif()
 set(ZANDOR_PROFILE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/profile)
 set(ZANDOR_PROFILE_NSH ${ZANDOR_PROFILE_GENERATED_DIR}/ZandorProfile.nsh)
 set(profile_cmake ${ZANDOR_PROFILE_GENERATED_DIR}/profile.cmake)
-set(profile_tool ${CMAKE_SOURCE_DIR}/tools/profile/profile.py)
+set(profile_tool ${CMAKE_SOURCE_DIR}/tools/profile/product_profile.py)
 execute_process(
     COMMAND ${Python3_EXECUTABLE} ${profile_tool} ${profile_dir} --cmake ${profile_cmake}
             --header ${ZANDOR_PROFILE_GENERATED_DIR}/frame/ProductProfile.h --nsh ${ZANDOR_PROFILE_NSH}

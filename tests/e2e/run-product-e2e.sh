@@ -26,8 +26,8 @@ fail() {
 eval "$(python3 - "$root/tools/profile" "$profile_dir" <<'PY'
 import shlex, sys
 sys.path.insert(0, sys.argv[1])
-import profile
-for key, value in profile.read_profile(sys.argv[2]).items():
+import product_profile
+for key, value in product_profile.read_profile(sys.argv[2]).items():
     print("p_%s=%s" % (key, shlex.quote(value)))
 PY
 )"

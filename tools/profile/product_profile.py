@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads and checks a product profile, and writes what the build makes of it.
 
-usage: profile.py PROFILE_DIR [--cmake OUT] [--header OUT] [--nsh OUT]
+usage: product_profile.py PROFILE_DIR [--cmake OUT] [--header OUT] [--nsh OUT]
 
 A profile is a folder holding profile.json: one JSON object whose members are the names the
 plug-in gives the product (folders, links, executables, registry key, messages). Every key of
