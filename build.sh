@@ -160,6 +160,12 @@ cmd_test() {
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Debug \
         -DZANDOR_HARDENED_CHECK=ON
     step "test: hardened build" cmake --build "$BUILD/win32-hardened" --target robust_badstack_test -j "$JOBS"
+    # Another product of the house, from its profile: its installer is driven end to end. Its
+    # statistics go to a port of their own, away from the default product's runs.
+    step "test: second product configure" configure "$BUILD/win32-product" \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DZANDOR_PROFILE="$ROOT/profiles/pendrix" -DZANDOR_STATS_URL=http://127.0.0.1:8766
+    step "test: second product build" cmake --build "$BUILD/win32-product" --target ZandorSetup Viewdesk -j "$JOBS"
 
     echo "test: native unit tests"
     ctest --test-dir "$BUILD/native" -j "$JOBS" --output-on-failure 2>&1 | tee "$logs/native.log" ||
@@ -173,12 +179,15 @@ cmd_test() {
     echo "test: bad stacks against the hardened plug-in"
     ctest --test-dir "$BUILD/win32-hardened" -R '^BadStack\.' --output-on-failure 2>&1 |
         tee "$logs/win32-hardened.log" || status=1
+    echo "test: the second product end to end"
+    ctest --test-dir "$BUILD/win32-product" -R '^e2e\.product$' --output-on-failure 2>&1 |
+        tee "$logs/win32-product.log" || status=1
     session_stop
 
     echo "test: fuzzers, short smoke run"
     "$ROOT/scripts/fuzz.sh" 10 || status=1
 
-    for log in "$logs/native.log" "$logs/win32.log" "$logs/win32-hardened.log"; do
+    for log in "$logs/native.log" "$logs/win32.log" "$logs/win32-hardened.log" "$logs/win32-product.log"; do
         counts="$(ctest_counts "$log")"
         if [[ -z "$counts" ]]; then
             status=1

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "frame/ProductProfile.h"
+
 namespace {
 
 UINT g_exitMessage = 0;
@@ -20,8 +22,8 @@ void Record(const char* line) {
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == g_exitMessage && g_exitMessage != 0) {
-        Record(wParam == 0 && lParam == 0 ? "ZOZ_AVER_IZOZURE\n"
-                                          : "ZOZ_AVER_IZOZURE with arguments\n");
+        Record(wParam == 0 && lParam == 0 ? ZANDOR_PROFILE_EXIT_MESSAGE "\n"
+                                          : ZANDOR_PROFILE_EXIT_MESSAGE " with arguments\n");
         PostQuitMessage(0);
         return 0;
     }
@@ -38,7 +40,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     g_record = commandLine;
     if (g_record.size() >= 2 && g_record.front() == L'"')
         g_record = g_record.substr(1, g_record.size() - 2);
-    g_exitMessage = RegisterWindowMessageW(L"ZOZ_AVER_IZOZURE");
+    g_exitMessage = RegisterWindowMessageW(L"" ZANDOR_PROFILE_EXIT_MESSAGE);
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = WindowProc;

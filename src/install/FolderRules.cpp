@@ -2,10 +2,12 @@
 
 #include <limits>
 
+#include "frame/ProductProfile.h"
+
 namespace zandor {
 namespace {
 
-constexpr char16_t INSTALL_FOLDER_NAME[] = u"RozidUri";
+constexpr char16_t INSTALL_FOLDER_NAME[] = u"" ZANDOR_PROFILE_INSTALL_FOLDER;
 constexpr size_t SHELL_PATH_UNITS = 260;  // the shell's MAX_PATH, terminator included
 constexpr size_t SHORTEST_REFUSED = 14;
 

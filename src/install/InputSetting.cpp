@@ -194,7 +194,7 @@ void CInputSetting::RunScript() {
 
 void CInputSetting::RunInstalledViewer() {
     const std::u16string folder = ReadInstallFolder(LINK_FOLDER_FIELD);
-    if (const auto viewer = AppendPath(folder, u"Viewdesk.exe")) {
+    if (const auto viewer = AppendPath(folder, u"" ZANDOR_PROFILE_VIEWER)) {
         // Not in the elevated installer's name: the viewer runs as the desktop's user.
         LaunchForUser({*viewer, folder}, RealLaunchSystem(), [&] {
             std::u16string commandLine = u"\"" + *viewer + u"\"";

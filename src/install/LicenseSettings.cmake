@@ -32,7 +32,8 @@ endif()
 set(ZANDOR_LICENSE_HOST "localhost" CACHE STRING
     "Host, with an optional :port, of the licence page http://<host>/License/License.html")
 zandor_check_license_host("${ZANDOR_LICENSE_HOST}")
-set(ZANDOR_LICENSE_URL_LITERAL "http://${ZANDOR_LICENSE_HOST}/License/License.html")
+# The page's path is the product's (license_path of ZANDOR_PROFILE).
+set(ZANDOR_LICENSE_URL_LITERAL "http://${ZANDOR_LICENSE_HOST}${ZANDOR_PROFILE_LICENSE_PATH}")
 set(ZANDOR_INSTALL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated/install CACHE INTERNAL
     "Where the install settings header is written")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/InstallBuildSettings.h.in

@@ -9,6 +9,7 @@
 #include "frame/ExitRequest.h"
 #include "frame/PluginApi.h"
 #include "frame/PluginState.h"
+#include "frame/ProductProfile.h"
 #include "frame/RunExport.h"
 #include "frame/Stack.h"
 #include "frame/Wide.h"
@@ -60,14 +61,14 @@ ZANDOR_EXPORT(DeleteStartMenuLink) {
 ZANDOR_EXPORT(GetUserTempPath) {
     RunExport([] {
         const auto appData = SpecialFolder(CSIDL_APPDATA);
-        PushFolder(appData ? AppendPath(*appData, u"RozidUri") : std::nullopt);
+        PushFolder(appData ? AppendPath(*appData, u"" ZANDOR_PROFILE_USER_DATA_FOLDER) : std::nullopt);
     });
 }
 
 ZANDOR_EXPORT(GetProgramDataDir) {
     RunExport([] {
         const auto programData = SpecialFolder(CSIDL_COMMON_APPDATA);
-        PushFolder(programData ? std::optional(*programData + u"\\Roziduri") : std::nullopt);
+        PushFolder(programData ? std::optional(*programData + u"\\" ZANDOR_PROFILE_PROGRAM_DATA_FOLDER) : std::nullopt);
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "frame/DebugOut.h"
 #include "frame/Handles.h"
+#include "frame/ProductProfile.h"
 #include "frame/Text.h"
 #include "frame/Wide.h"
 #include "shell/Folders.h"
@@ -18,12 +19,12 @@
 namespace zandor {
 namespace {
 
-constexpr std::u16string_view MENU_GROUP_FOLDER = u"Vesko软件";
-constexpr std::u16string_view PRODUCT_FOLDER = u"Zandor";
-constexpr std::u16string_view PRODUCT_LINK = u"Zandor.lnk";
-constexpr std::u16string_view UNINSTALL_LINK = u"卸载Zandor.lnk";
-constexpr std::u16string_view LAUNCHER = u"Viewboot.exe";
-constexpr std::u16string_view UNINSTALLER = u"Uninstall.exe";
+constexpr std::u16string_view MENU_GROUP_FOLDER = u"" ZANDOR_PROFILE_MENU_GROUP;
+constexpr std::u16string_view PRODUCT_FOLDER = u"" ZANDOR_PROFILE_MENU_FOLDER;
+constexpr std::u16string_view PRODUCT_LINK = u"" ZANDOR_PROFILE_PRODUCT_LINK ".lnk";
+constexpr std::u16string_view UNINSTALL_LINK = u"" ZANDOR_PROFILE_UNINSTALL_LINK ".lnk";
+constexpr std::u16string_view LAUNCHER = u"" ZANDOR_PROFILE_LAUNCHER;
+constexpr std::u16string_view UNINSTALLER = u"" ZANDOR_PROFILE_UNINSTALLER;
 constexpr size_t WORKING_DIRECTORY_UNITS = 260;
 
 

@@ -4,13 +4,14 @@
 
 #include <array>
 
+#include "frame/ProductProfile.h"
 #include "frame/Wide.h"
 
 namespace zandor {
 namespace {
 
 constexpr size_t MODULE_FIELD_UNITS = 1024;
-constexpr wchar_t SECTION[] = L"OrvaneUserData";
+constexpr wchar_t SECTION[] = L"" ZANDOR_PROFILE_USER_DATA_SECTION;
 constexpr wchar_t KEY[] = L"UserId";
 
 // One level only: a missing parent makes the whole path unusable.
@@ -43,7 +44,7 @@ std::u16string HostExecutablePath() {
 }
 
 void SaveUserIdOnce(std::u16string_view userId) {
-    std::u16string folder = ExpandEnvPath(u"%appdata%\\RozidUri\\");
+    std::u16string folder = ExpandEnvPath(u"%appdata%\\" ZANDOR_PROFILE_USER_DATA_FOLDER "\\");
     if (!EnsureFolder(folder)) return;
     folder += u"userdata\\";
     if (!EnsureFolder(folder)) return;

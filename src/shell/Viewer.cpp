@@ -3,11 +3,12 @@
 #include <tlhelp32.h>
 
 #include "frame/Handles.h"
+#include "frame/ProductProfile.h"
 
 namespace zandor {
 namespace {
 
-constexpr wchar_t VIEWER_EXECUTABLE[] = L"Viewdesk.exe";
+constexpr wchar_t VIEWER_EXECUTABLE[] = L"" ZANDOR_PROFILE_VIEWER;
 
 }  // namespace
 

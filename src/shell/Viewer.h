@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
+#include "frame/ProductProfile.h"
+
 namespace zandor {
 
-// Process id of a running "Viewdesk.exe" (name compared without case), or 0.
+// Process id of a running ZANDOR_PROFILE_VIEWER (name compared without case), or 0.
 DWORD FindRunningViewer();
 
 }  // namespace zandor

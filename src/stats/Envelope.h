@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "frame/ProductProfile.h"
 #include "stats/Blowfish.h"
 
 namespace zandor {
 
 // First path segment of every request URL.
-constexpr char PRODUCT_CODE[] = "pic";
+constexpr char PRODUCT_CODE[] = ZANDOR_PROFILE_STATS_PRODUCT_CODE;
 constexpr char HANDSHAKE_TEXT[] = "action=getkey";
 // Request texts and URLs are bounded to a field of this many bytes: at most 1023 of text.
 constexpr size_t REQUEST_FIELD_SIZE = 1024;

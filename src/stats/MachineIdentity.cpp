@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "frame/Handles.h"
+#include "frame/ProductProfile.h"
 #include "frame/Wide.h"
 #include "stats/DiskIdentify.h"
 #include "stats/MacAddress.h"
@@ -144,7 +145,7 @@ std::u16string FormatLocalTimeStamp() {
 }
 
 std::optional<std::u16string> ReadProductInstallTime() {
-    const UniqueKey key = OpenKey(L"SOFTWARE\\Harrowfield\\Roziduri", KEY_QUERY_VALUE);
+    const UniqueKey key = OpenKey(L"" ZANDOR_PROFILE_INSTALL_TIME_KEY, KEY_QUERY_VALUE);
     if (!key) return std::nullopt;
     std::array<wchar_t, FIELD_UNITS> field{};
     DWORD type = 0;

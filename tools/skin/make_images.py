@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draws the skin's PNG images and the window icon (zandor.ico).
 
-usage: /usr/bin/python3 tools/skin/make_images.py [--language TAG] [OUT_DIR]
-                                                                  (default: src/skin)
+usage: /usr/bin/python3 tools/skin/make_images.py [--product NAME [--tagline TEXT]]
+                                                  [--language TAG] [OUT_DIR]
+                                                  (default: Zandor, src/skin)
 
 With --language (en-US) only the images that carry text are drawn, with that language's
 labels, into OUT_DIR/TAG/: the skin package's art of that language.
@@ -16,7 +17,6 @@ font's hinting keeps it sharp.
 import argparse
 import os
 import struct
-import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFont
 
@@ -32,15 +32,15 @@ LABELS = {
         "tagline": "轻快好用的图片查看器",
         "yes": "确定", "no": "取消", "sure": "完成", "cancel": "取消", "start_uninstall": "开始卸载",
         "install_now": "立即安装", "run": "立即运行", "finish": "完成", "next": "下一步",
-        "ask": "您确定要卸载Zandor吗？", "thanks": "感谢您使用Zandor", "done": "Zandor已成功卸载",
+        "ask": "您确定要卸载{product}吗？", "thanks": "感谢您使用{product}", "done": "{product}已成功卸载",
     },
     "en-US": {
         "tagline": "The light, quick picture viewer",
         "yes": "Yes", "no": "No", "sure": "Finish", "cancel": "Cancel",
         "start_uninstall": "Uninstall", "install_now": "Install now", "run": "Run now",
         "finish": "Finish", "next": "Next",
-        "ask": "Uninstall Zandor?", "thanks": "Thanks for using Zandor",
-        "done": "Zandor is uninstalled",
+        "ask": "Uninstall {product}?", "thanks": "Thanks for using {product}",
+        "done": "{product} is uninstalled",
     },
 }
 # The images that carry a label: a language's art holds these.
@@ -52,7 +52,9 @@ language = "zh-CN"
 
 
 def label(key):
-    return LABELS[language][key]
+    if key == "tagline" and TAGLINE:
+        return TAGLINE
+    return LABELS[language][key].replace("{product}", PRODUCT)
 
 
 # Palette: white text sits on every wizard page, so the pages are a deep blue.
@@ -76,6 +78,11 @@ BOX_BODY = (255, 255, 255)
 BOX_FOOTER = (243, 245, 248)
 BOX_LINE = (224, 229, 236)
 FIELD_LINE = (150, 170, 196)
+
+# The product whose name the backgrounds and the uninstall pictures show (--product), and the
+# line under it (--tagline; else the language's own).
+PRODUCT = "Zandor"
+TAGLINE = None
 
 
 def rgba(color, alpha=1.0):
@@ -252,7 +259,7 @@ def bk_install_start(tall):
         c.rect((0, 356, 590, h), rgba(FOOTER))
         c.rect((0, 356, 590, 357), rgba(GLOW, 0.08))
     img = finish_page(c)
-    text(img, (295, 158), "Zandor", font(26, latin_bold=True), WHITE)
+    text(img, (295, 158), PRODUCT, font(26, latin_bold=True), WHITE)
     text(img, (295, 186), label("tagline"), font(13), rgba(ACCENT_LIGHT))
     return img
 
@@ -261,7 +268,7 @@ def bk_install_progress():
     c = page_background(590, 405, footer=318)
     logo(c, 259, 90, 72)
     img = finish_page(c)
-    text(img, (295, 188), "Zandor", font(26, latin_bold=True), WHITE)
+    text(img, (295, 188), PRODUCT, font(26, latin_bold=True), WHITE)
     text(img, (295, 216), label("tagline"), font(13), rgba(ACCENT_LIGHT))
     return img
 
@@ -555,11 +562,14 @@ def images():
 
 
 def main():
-    global language
+    global language, PRODUCT, TAGLINE
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--product", default=PRODUCT, help="product name drawn into the images")
+    ap.add_argument("--tagline", help="line under the name on the backgrounds")
     ap.add_argument("--language", choices=[t for t in LABELS if t != "zh-CN"])
     ap.add_argument("out", nargs="?", default=DEFAULT_OUT)
     args = ap.parse_args()
+    PRODUCT, TAGLINE = args.product, args.tagline
     if args.language:
         language = args.language
         out = os.path.join(args.out, language)

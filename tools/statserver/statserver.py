@@ -27,8 +27,10 @@ REPORT_LIMIT_MAX = 1000
 class StatServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, address, cipher, store, encoding, key_lifetime_s, quiet=False):
+    def __init__(self, address, cipher, store, encoding, key_lifetime_s, quiet=False,
+                 product_code=protocol.PRODUCT_CODE):
         super().__init__(address, StatHandler)
+        self.request_path_suffix = "/%s/stat.php" % product_code
         self.cipher = cipher
         self.store = store
         self.encoding = encoding
@@ -71,7 +73,7 @@ class StatHandler(BaseHTTPRequestHandler):
 
     def do_POST(self):
         url = urllib.parse.urlsplit(self.path)
-        if not url.path.endswith(protocol.REQUEST_PATH_SUFFIX):
+        if not url.path.endswith(self.server.request_path_suffix):
             self._discard_body()
             return self._send(404, "not found\n")
         if not self._discard_body():
@@ -80,7 +82,7 @@ class StatHandler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
-        if url.path.endswith(protocol.REQUEST_PATH_SUFFIX):
+        if url.path.endswith(self.server.request_path_suffix):
             return self._send(405, "use POST\n", extra=[("Allow", "POST")])
         if url.path in ("/report", "/report.json"):
             return self._report(url)
@@ -208,6 +210,8 @@ def main(argv=None):
                         help="seconds an issued statistics key stays valid (default 3600)")
     parser.add_argument("--port-file", help="write the port here once listening")
     parser.add_argument("--quiet", action="store_true", help="no request log")
+    parser.add_argument("--product-code", default=protocol.PRODUCT_CODE,
+                        help="first path segment of the requests (default %s)" % protocol.PRODUCT_CODE)
     args = parser.parse_args(argv)
 
     key_text, key_source = read_key(args)
@@ -222,7 +226,7 @@ def main(argv=None):
 
     store = Store(args.db)
     server = StatServer((args.host, args.port), cipher, store, args.encoding, args.key_lifetime,
-                        quiet=args.quiet)
+                        quiet=args.quiet, product_code=args.product_code)
     port = server.server_address[1]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     # The key itself is never printed, only where it came from.
