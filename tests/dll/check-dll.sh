@@ -32,5 +32,12 @@ while read -r name; do
         status=1
     fi
 done < <(sed -nE 's/^\s*DLL Name: (.*)$/\1/p' <<<"$dump")
+# Loaded from the system folder on first use (src/net/LateImports.cpp), never with the DLL.
+while read -r name; do
+    if grep -qiE '^(ws2_32|crypt32|bcrypt|netapi32)\.dll$' <<<"$name"; then
+        echo "imports $name, which loads on first use: a function of it has no slot in LateImports.cpp"
+        status=1
+    fi
+done < <(sed -nE 's/^\s*DLL Name: (.*)$/\1/p' <<<"$dump")
 [[ $status == 0 ]] && echo "$(wc -l <<<"$exports") exports, imports: $(sed -nE 's/^\s*DLL Name: (.*)$/\1/p' <<<"$dump" | tr '\n' ' ')"
 exit $status
