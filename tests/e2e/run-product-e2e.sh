@@ -118,6 +118,9 @@ installer=$!
 started+=($installer)
 wait_for 60 has_window $installer || { echo "FAILED: no wizard window"; exit 1; }
 win=$(visible_of $installer | head -n 1)
+# No language file: NSIS's $LANGUAGE is 1033, so the English table names the window.
+title=$(xdotool getwindowname "$win")
+[[ $title == "$p_product_name Setup" ]] || fail "the install wizard is titled '$title'"
 place "$win"
 layout=InputSettingInst.xml
 sleep 1.5
@@ -188,6 +191,8 @@ done
 if [[ -z $uwin ]]; then
     fail "no uninstall wizard"
 else
+    title=$(xdotool getwindowname "$uwin")
+    [[ $title == "$p_product_name Uninstall" ]] || fail "the uninstall wizard is titled '$title'"
     place "$uwin"
     layout=InputSettingUninst.xml
     sleep 1
