@@ -59,6 +59,11 @@ const Pixmap* CImageCache::Pixels(const std::string& name) {
     return it->second ? &*it->second : nullptr;
 }
 
+ArtChoice CImageCache::Art(const std::string& name, int dpi) const {
+    return ChooseArt(name, dpi,
+                     [this](const std::string& entry) { return m_zip.Find(entry) != nullptr; });
+}
+
 const CSkinImage* CImageCache::Scaled(const std::string& name, const Rect& source, Size size) {
     const auto key = std::make_tuple(name, source.left, source.top, source.right, source.bottom,
                                      size.cx, size.cy);

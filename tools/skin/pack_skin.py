@@ -10,6 +10,10 @@ layout is well-formed XML, and every image a layout names is a listed entry whos
 the parts the layout cuts from it. Without OUT only the check runs. Other files in the folder
 are not packed. Standard library only, so any Python 3 can run the build.
 
+An image may come with art for denser screens beside it: "<stem>@1.5x.png" and
+"<stem>@2x.png". Each is optional; when there, it is checked like its 1x entry, at the 1x size
+times its scale (halves rounded up, as the plug-in scales) and with the same alpha, and packed.
+
 The zip is byte-for-byte reproducible: entries in sorted order, deflated at level 9, with a
 fixed time stamp and fixed attributes, no folders and no comment.
 """
@@ -28,6 +32,8 @@ FIXED_TIME = (1980, 1, 1, 0, 0, 0)
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 COLOR_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
 IMAGE_KEY = re.compile(r"(\w+)='([^']*)'")
+# Name suffix of scaled art and its scale as a fraction.
+SCALES = (("@1.5x", 3, 2), ("@2x", 2, 1))
 
 
 class SkinError(Exception):
@@ -43,6 +49,29 @@ class Entry:
         return self.size is not None
 
 
+def scaled_name(name, suffix):
+    stem, ext = os.path.splitext(name)
+    return stem + suffix + ext
+
+
+def scaled_side(value, num, den):
+    return (2 * value * num + den) // (2 * den)
+
+
+def scaled_entries(skin_dir, entries):
+    """The optional scaled art present in the folder, as entries with their wanted sizes."""
+    found = []
+    for e in entries:
+        if not e.is_image:
+            continue
+        for suffix, num, den in SCALES:
+            name = scaled_name(e.name, suffix)
+            if os.path.isfile(os.path.join(skin_dir, name)):
+                size = tuple(scaled_side(v, num, den) for v in e.size)
+                found.append(Entry(name, size, e.alpha))
+    return found
+
+
 def read_entries(path):
     entries = []
     with open(path, encoding="utf-8") as f:
@@ -56,6 +85,8 @@ def read_entries(path):
                 raise SkinError(f"{where}: entry names are bare file names: {name}")
             if any(e.name == name for e in entries):
                 raise SkinError(f"{where}: {name} is listed twice")
+            if any(os.path.splitext(name)[0].endswith(suffix) for suffix, _, _ in SCALES):
+                raise SkinError(f"{where}: {name} is named like scaled art; list its 1x image")
             if len(fields) == 1:
                 entries.append(Entry(name))
             elif len(fields) == 4 and fields[1].isdigit() and fields[2].isdigit() \
@@ -171,7 +202,7 @@ def check(skin_dir, entries):
     """Every problem of the folder, as 'entry: reason' lines."""
     problems, images = [], {}
     by_name = {e.name: e for e in entries}
-    for e in entries:
+    for e in entries + scaled_entries(skin_dir, entries):
         path = os.path.join(skin_dir, e.name)
         if not os.path.isfile(path):
             problems.append(f"{e.name}: missing from {skin_dir}")
@@ -218,7 +249,7 @@ def check(skin_dir, entries):
 def pack(skin_dir, entries, out):
     tmp = out + ".tmp"
     with zipfile.ZipFile(tmp, "w") as z:
-        for name in sorted(e.name for e in entries):
+        for name in sorted(e.name for e in entries + scaled_entries(skin_dir, entries)):
             info = zipfile.ZipInfo(name, FIXED_TIME)
             info.compress_type = zipfile.ZIP_DEFLATED
             info.create_system = 0
