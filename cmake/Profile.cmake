@@ -56,6 +56,14 @@ elseif(ZANDOR_PROFILE_SKIN)
          ${ZANDOR_PROFILE_SKIN}/*)
     # The language tables beside the default skin are not skin files.
     list(FILTER base_files EXCLUDE REGEX "^lang/")
+    # Denser drawings of an image the profile replaces are the old image's: left out unless
+    # the profile brings its own, so the toolkit scales the profile's drawing instead.
+    foreach(name IN LISTS own_files)
+        string(REGEX REPLACE "\\.png$" "" stem "${name}")
+        if(NOT stem STREQUAL name)
+            list(FILTER base_files EXCLUDE REGEX "^${stem}@[0-9.]+x\\.png$")
+        endif()
+    endforeach()
     set(composed "")
     foreach(name IN LISTS base_files own_files)
         if(name IN_LIST own_files)

@@ -1,6 +1,7 @@
 #include "ui/Button.h"
 
 #include "ui/AttributeTable.h"
+#include "ui/LayoutScale.h"
 #include "ui/ControlHost.h"
 
 namespace zandor::ui {
@@ -117,6 +118,11 @@ void CButton::DoPaint(HDC dc, const Rect& dirty) {
     if (IsFocused() && GetHost() && GetHost()->FocusVisible()) {
         DrawFocusFrame(dc, m_rect.Deflate({1, 1, 1, 1}), kFocusFrame);
     }
+}
+
+void CButton::Rescale(int fromDpi, int toDpi) {
+    CLabel::Rescale(fromDpi, toDpi);
+    for (ImageRef& image : m_images) ScaleBetween(image, fromDpi, toDpi);
 }
 
 }  // namespace zandor::ui

@@ -17,6 +17,7 @@ public:
     ButtonState State() const;
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
+    void Rescale(int fromDpi, int toDpi) override;
     bool AcceptsFocus() const override { return true; }
     bool BlocksCaptionDrag() const override { return true; }
     void Event(const UiEvent& event) override;

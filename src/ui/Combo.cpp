@@ -1,6 +1,7 @@
 #include "ui/Combo.h"
 
 #include "ui/AttributeTable.h"
+#include "ui/LayoutScale.h"
 #include "ui/ControlHost.h"
 
 namespace zandor::ui {
@@ -37,6 +38,13 @@ void CCombo::Event(const UiEvent& event) {
 void CCombo::DoPaint(HDC dc, const Rect& dirty) {
     CControl::DoPaint(dc, dirty);
     DrawSkinImage(dc, m_normalImage, m_rect);
+}
+
+void CCombo::Rescale(int fromDpi, int toDpi) {
+    CControl::Rescale(fromDpi, toDpi);
+    m_dropBoxSize = {ScaleBetween(m_dropBoxSize.cx, fromDpi, toDpi),
+                     ScaleBetween(m_dropBoxSize.cy, fromDpi, toDpi)};
+    ScaleBetween(m_normalImage, fromDpi, toDpi);
 }
 
 }  // namespace zandor::ui

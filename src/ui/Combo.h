@@ -13,6 +13,7 @@ public:
     void SetNormalImage(ImageRef image);
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
+    void Rescale(int fromDpi, int toDpi) override;
     bool BlocksCaptionDrag() const override { return true; }
     void Event(const UiEvent& event) override;
 

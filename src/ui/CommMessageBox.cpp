@@ -2,11 +2,12 @@
 
 #include "ui/KeyboardMode.h"
 #include "ui/Label.h"
+#include "ui/LayoutScale.h"
 
 namespace zandor::ui {
 namespace {
 
-// Window coordinates of the two labels, by mode.
+// Window coordinates of the two labels at 96 DPI, by mode.
 const struct {
     Rect logo;
     Rect info;
@@ -38,12 +39,23 @@ void CCommMessageBox::ApplyMode() {
 }
 
 void CCommMessageBox::SetTip(const std::u16string& text) {
+    if (CControl* info = FindControl(u"lbTipInfo")) info->SetText(text);
+    PlaceTip();
+}
+
+void CCommMessageBox::PlaceTip() {
     const auto& places = kLabelPlaces[m_iMode != kConfirm ? 1 : 0];
-    if (CControl* info = FindControl(u"lbTipInfo")) {
-        info->SetText(text);
-        info->SetPos(places.info);
-    }
-    if (CControl* logo = FindControl(u"lbTipLogo")) logo->SetPos(places.logo);
+    // The box is built at the window's density; so are the places.
+    const int dpi = Host().Dpi();
+    if (CControl* info = FindControl(u"lbTipInfo")) info->SetPos(ScaleToDpi(places.info, dpi));
+    if (CControl* logo = FindControl(u"lbTipLogo")) logo->SetPos(ScaleToDpi(places.logo, dpi));
+    m_tipPlaced = true;
+}
+
+void CCommMessageBox::OnDpiChanged(int dpi, const RECT& suggested) {
+    WindowImplBase::OnDpiChanged(dpi, suggested);
+    // Placed afresh rather than scaled, so that they sit where a box built at `dpi` has them.
+    if (m_tipPlaced) PlaceTip();
 }
 
 void CCommMessageBox::OnClick(Notification& n) {

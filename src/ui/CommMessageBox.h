@@ -28,6 +28,13 @@ public:
     std::u16string GetSkinFile() const override { return u"ComboxInputSettingInst.xml"; }
     void OnClick(Notification& n) override;
     LRESULT FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+protected:
+    void OnDpiChanged(int dpi, const RECT& suggested) override;
+
+private:
+    void PlaceTip();
+    bool m_tipPlaced = false;
 };
 
 }  // namespace zandor::ui

@@ -1,6 +1,7 @@
 #include "ui/Container.h"
 
 #include "ui/AttributeTable.h"
+#include "ui/LayoutScale.h"
 #include "ui/ControlHost.h"
 #include "ui/Gdi.h"
 
@@ -76,6 +77,12 @@ CControl* CContainer::FindByName(std::u16string_view name) {
         if (CControl* found = child->FindByName(name)) return found;
     }
     return nullptr;
+}
+
+void CContainer::Rescale(int fromDpi, int toDpi) {
+    CControl::Rescale(fromDpi, toDpi);
+    m_inset = ScaleBetween(m_inset, fromDpi, toDpi);
+    for (auto& child : m_children) child->Rescale(fromDpi, toDpi);
 }
 
 }  // namespace zandor::ui

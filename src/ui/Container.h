@@ -23,6 +23,7 @@ public:
     void Attach(CControlHost* host, CContainer* parent) override;
     void Detach() override;
     void Arrange(const Rect& rect) override;
+    void Rescale(int fromDpi, int toDpi) override;
     CControl* HitTest(Point p) override;
     CControl* FindByName(std::u16string_view name) override;
 

@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 
+#include "ui/ArtScale.h"
 #include "ui/AttributeTable.h"
 #include "ui/Container.h"
 #include "ui/ControlHost.h"
@@ -132,6 +133,14 @@ void CControl::Arrange(const Rect& rect) {
     Invalidate();
 }
 
+void CControl::Rescale(int fromDpi, int toDpi) {
+    m_floatPos = ScaleBetween(m_floatPos, fromDpi, toDpi);
+    m_fixedWidth = ScaleBetween(m_fixedWidth, fromDpi, toDpi);
+    m_fixedHeight = ScaleBetween(m_fixedHeight, fromDpi, toDpi);
+    ScaleBetween(m_bkImage, fromDpi, toDpi);
+    NeedParentLayout();
+}
+
 BoxItem CControl::AsBoxItem() const {
     return {m_visible, m_float, m_floatPos, m_fixedWidth, m_fixedHeight};
 }
@@ -153,12 +162,25 @@ void CControl::DrawSkinImage(HDC dc, const ImageRef& image, const Rect& box) con
             DrawImage(dc, *picture, box, image);
         return;
     }
-    // At another density the part is resampled to its scaled size once, then drawn whole.
-    const Pixmap* pixels = m_host->Images().Pixels(image.file);
+    // The art drawn for this density is used as it is; between two drawings the part of the
+    // denser one is resampled to its scaled size once, then drawn whole.
+    CImageCache& images = m_host->Images();
+    const ArtChoice art = images.Art(image.file, dpi);
+    if (art.dpi == dpi) {
+        if (const CSkinImage* picture = images.Get(art.entry)) {
+            ImageRef inArt = image;
+            if (inArt.source) inArt.source = ScaleToDpi(*inArt.source, art.dpi);
+            DrawImage(dc, *picture, box, inArt);
+        }
+        return;
+    }
+    const Pixmap* pixels = images.Pixels(art.entry);
     if (!pixels) return;
-    const Rect source = image.source.value_or(Rect{0, 0, pixels->width, pixels->height});
-    const Size size{ScaleToDpi(source.Width(), dpi), ScaleToDpi(source.Height(), dpi)};
-    if (const CSkinImage* part = m_host->Images().Scaled(image.file, source, size)) {
+    const Rect source = image.source ? ScaleToDpi(*image.source, art.dpi)
+                                     : Rect{0, 0, pixels->width, pixels->height};
+    const auto toDpi = [&](int length) { return (length * dpi + art.dpi / 2) / art.dpi; };
+    const Size size{toDpi(source.Width()), toDpi(source.Height())};
+    if (const CSkinImage* part = images.Scaled(art.entry, source, size)) {
         ImageRef whole = image;
         whole.source.reset();
         DrawImage(dc, *part, box, whole);

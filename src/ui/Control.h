@@ -85,6 +85,8 @@ public:
     virtual void Attach(CControlHost* host, CContainer* parent);
     virtual void Detach();
     virtual void Arrange(const Rect& rect);
+    // The window moved to another pixel density: every length scales, texts and states stay.
+    virtual void Rescale(int fromDpi, int toDpi);
     BoxItem AsBoxItem() const;
     void Paint(HDC dc, const Rect& dirty);
     // The topmost visible control at `p`, clipped by the containers above it.

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "frame/DebugOut.h"
 #include "ui/AlphaShape.h"
@@ -10,6 +11,7 @@
 #include "ui/Container.h"
 #include "ui/Edit.h"
 #include "ui/KeyboardMode.h"
+#include "ui/LayoutScale.h"
 
 namespace zandor::ui {
 namespace {
@@ -70,6 +72,19 @@ void CControlHost::Attach(HWND window, std::unique_ptr<CSkinPackage> skin, const
     m_bufferDirty = {0, 0, client.right, client.bottom};
     m_layoutPending = true;
     EnsureLayout();
+}
+
+void CControlHost::ChangeDpi(int dpi, const WindowDesc& desc, std::unique_ptr<CFontTable> fonts) {
+    if (!m_window || !m_root || dpi <= 0 || dpi == m_dpi) return;
+    const int from = m_dpi;
+    m_dpi = dpi;
+    m_desc = desc;
+    // The native edits still use the old fonts until the tree has been rescaled.
+    const std::unique_ptr<CFontTable> old = std::exchange(m_fonts, std::move(fonts));
+    m_root->Rescale(from, dpi);
+    m_layoutPending = false;
+    NeedLayout();
+    Invalidate({0, 0, m_buffer.size().cx, m_buffer.size().cy});
 }
 
 void CControlHost::Detach() {

@@ -30,6 +30,9 @@ public:
     // `dpi` is the density the layout was scaled to.
     void Attach(HWND window, std::unique_ptr<CSkinPackage> skin, const WindowDesc& desc,
                 std::unique_ptr<CFontTable> fonts, std::unique_ptr<CControl> root, int dpi);
+    // The window moved to `dpi`: `desc` and `fonts` are the layout's at that density, and every
+    // control scales from the old one. The window's own size is the caller's.
+    void ChangeDpi(int dpi, const WindowDesc& desc, std::unique_ptr<CFontTable> fonts);
     // The window is going away: native children die with it, filters stop.
     void Detach();
     HWND Window() const { return m_window; }

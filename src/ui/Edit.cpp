@@ -191,4 +191,13 @@ void CEdit::DoPaint(HDC dc, const Rect& dirty) {
     if (!m_native) PaintText(dc);
 }
 
+void CEdit::Rescale(int fromDpi, int toDpi) {
+    CLabel::Rescale(fromDpi, toDpi);
+    if (m_native && GetHost()) {
+        SendMessageW(m_native, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(GetHost()->Fonts().Get(GetFont())), FALSE);
+    }
+    m_placed = {};  // placed again at the next layout
+}
+
 }  // namespace zandor::ui

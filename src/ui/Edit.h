@@ -28,6 +28,8 @@ public:
     bool BlocksCaptionDrag() const override { return true; }
     void Attach(CControlHost* host, CContainer* parent) override;
     void Detach() override;
+    // Also gives the native edit the font of the new density; call with the new fonts in place.
+    void Rescale(int fromDpi, int toDpi) override;
     void Event(const UiEvent& event) override;
 
     // Driven by the host: after each layout, on the edit's notifications, and after the back

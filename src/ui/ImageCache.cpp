@@ -61,6 +61,14 @@ const Pixmap* CImageCache::Pixels(const std::string& name) {
     return it->second ? &*it->second : nullptr;
 }
 
+ArtChoice CImageCache::Art(const std::string& name, int dpi) const {
+    // A language's own drawing wins over the default language's denser ones: those show the
+    // other language's words.
+    const ZipArchive& zip = m_art && m_art->Find(name) ? *m_art : m_zip;
+    return ChooseArt(name, dpi,
+                     [&zip](const std::string& entry) { return zip.Find(entry) != nullptr; });
+}
+
 const CSkinImage* CImageCache::Scaled(const std::string& name, const Rect& source, Size size) {
     const auto key = std::make_tuple(name, source.left, source.top, source.right, source.bottom,
                                      size.cx, size.cy);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/ArtScale.h"
 #include "ui/Gdi.h"
 #include "ui/PngDecoder.h"
 #include "ui/ZipArchive.h"
@@ -45,6 +46,8 @@ public:
     const CSkinImage* Scaled(const std::string& name, const Rect& source, Size size);
     // The decoded pixels, kept for cutting scaled parts from them; null as for Get.
     const Pixmap* Pixels(const std::string& name);
+    // The drawing of `name` that serves `dpi`, among the entries of the package.
+    ArtChoice Art(const std::string& name, int dpi) const;
     // Whether the image was asked for: images are decoded when first drawn.
     bool Tried(const std::string& name) const {
         return m_images.count(name) || m_pixmaps.count(name);

@@ -1,6 +1,7 @@
 #include "ui/Label.h"
 
 #include "ui/AttributeTable.h"
+#include "ui/LayoutScale.h"
 #include "ui/ControlHost.h"
 
 namespace zandor::ui {
@@ -94,6 +95,12 @@ void CLabel::PaintText(HDC dc) const {
 void CLabel::DoPaint(HDC dc, const Rect& dirty) {
     CControl::DoPaint(dc, dirty);
     PaintText(dc);
+}
+
+void CLabel::Rescale(int fromDpi, int toDpi) {
+    CControl::Rescale(fromDpi, toDpi);
+    m_textPadding = ScaleBetween(m_textPadding, fromDpi, toDpi);
+    Invalidate();
 }
 
 }  // namespace zandor::ui

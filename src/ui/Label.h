@@ -26,6 +26,7 @@ public:
     void SetShowHtml(bool html);
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
+    void Rescale(int fromDpi, int toDpi) override;
 
 protected:
     void DoPaint(HDC dc, const Rect& dirty) override;

@@ -1,6 +1,7 @@
 #include "ui/Option.h"
 
 #include "ui/AttributeTable.h"
+#include "ui/LayoutScale.h"
 #include "ui/ControlHost.h"
 
 namespace zandor::ui {
@@ -50,6 +51,11 @@ void COption::DoPaint(HDC dc, const Rect& dirty) {
     if (IsFocused() && GetHost() && GetHost()->FocusVisible()) {
         DrawFocusFrame(dc, m_rect, kFocusFrame);
     }
+}
+
+void COption::Rescale(int fromDpi, int toDpi) {
+    CButton::Rescale(fromDpi, toDpi);
+    ScaleBetween(m_selectedImage, fromDpi, toDpi);
 }
 
 }  // namespace zandor::ui

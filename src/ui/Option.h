@@ -13,6 +13,7 @@ public:
     void SetSelectedImage(ImageRef image);
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
+    void Rescale(int fromDpi, int toDpi) override;
 
 protected:
     void DoPaint(HDC dc, const Rect& dirty) override;

@@ -1,6 +1,7 @@
 #include "ui/Progress.h"
 
 #include "ui/AttributeTable.h"
+#include "ui/LayoutScale.h"
 #include "ui/ProgressFill.h"
 
 namespace zandor::ui {
@@ -67,6 +68,11 @@ void CProgress::DoPaint(HDC dc, const Rect& dirty) {
     CControl::DoPaint(dc, dirty);
     const Rect fill = FillRect();
     if (!fill.Empty()) DrawSkinImage(dc, m_foreImage, fill);
+}
+
+void CProgress::Rescale(int fromDpi, int toDpi) {
+    CControl::Rescale(fromDpi, toDpi);
+    ScaleBetween(m_foreImage, fromDpi, toDpi);
 }
 
 }  // namespace zandor::ui

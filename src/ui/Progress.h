@@ -19,6 +19,7 @@ public:
     Rect FillRect() const;
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
+    void Rescale(int fromDpi, int toDpi) override;
 
 protected:
     void DoPaint(HDC dc, const Rect& dirty) override;

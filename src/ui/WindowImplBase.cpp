@@ -104,6 +104,8 @@ bool WindowImplBase::BuildSkin(std::string& why) {
         why = file + ": " + missing->Describe();
         return false;
     }
+    m_designWindow = read.layout->window;
+    m_designFonts = read.layout->fonts;
     const int dpi = GetDpi();
     ScaleLayout(*read.layout, dpi);
     std::vector<std::string> refused;
@@ -121,6 +123,15 @@ bool WindowImplBase::BuildSkin(std::string& why) {
     m_host.AddNotifier(this);
     m_host.AddMessageFilter(this);
     return true;
+}
+
+void WindowImplBase::OnDpiChanged(int dpi, const RECT& suggested) {
+    Layout design{m_designWindow, m_designFonts, {}};
+    ScaleLayout(design, dpi);
+    m_host.ChangeDpi(dpi, design.window, std::make_unique<CFontTable>(design.fonts));
+    SetWindowPos(GetHWND(), nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT WindowImplBase::OnCreate() {
@@ -150,6 +161,10 @@ LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_CLOSE: result = OnCloseRequest(message, wParam, lParam, handled); break;
         case WM_DESTROY: result = OnDestroy(message, wParam, lParam, handled); break;
         case WM_NCDESTROY: m_host.Detach(); break;
+        case WM_DPICHANGED:
+            if (lParam) OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            handled = true;
+            break;
         default: break;
     }
     if (handled) return result;

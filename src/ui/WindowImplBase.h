@@ -74,12 +74,17 @@ protected:
     virtual void OnSkinFailure(const std::string& why);
     // The density the window is built for: the monitor's when the process is DPI-aware.
     virtual int GetDpi() const;
+    // WM_DPICHANGED: the layout at the new density, in the rectangle the system suggests.
+    virtual void OnDpiChanged(int dpi, const RECT& suggested);
 
 private:
     LRESULT OnCreate();
     bool BuildSkin(std::string& why);
 
     CControlHost m_host;
+    // The layout's window and fonts at 96 DPI, to scale again when the density changes.
+    WindowDesc m_designWindow;
+    std::vector<FontDesc> m_designFonts;
     bool m_shown = false;
 };
 

@@ -35,6 +35,17 @@ def listed_names(entries):
     return names
 
 
+def with_scaled_art(skin_dir, names):
+    """The names and the optional denser art beside them that the folder holds."""
+    out = list(names)
+    for name in names:
+        stem, ext = os.path.splitext(name)
+        if ext == ".png":
+            out += [stem + s + ext for s in ("@1.5x", "@2x")
+                    if os.path.isfile(os.path.join(skin_dir, stem + s + ext))]
+    return out
+
+
 def png(width, height, alpha):
     """A minimal 8-bit PNG written without any imaging library."""
     channels = 4 if alpha else 3
@@ -62,7 +73,8 @@ class ReproducibleTest(unittest.TestCase):
             # A fresh checkout has other file times and modes than the author's folder.
             copy = os.path.join(tmp, "skin")
             os.mkdir(copy)
-            for i, name in enumerate(reversed(listed_names(ARGS.entries))):
+            for i, name in enumerate(reversed(with_scaled_art(ARGS.skin,
+                                                              listed_names(ARGS.entries)))):
                 target = os.path.join(copy, name)
                 shutil.copyfile(os.path.join(ARGS.skin, name), target)
                 os.chmod(target, 0o600 if i % 2 else 0o755)
@@ -101,6 +113,17 @@ class CheckTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(sorted(zipfile.ZipFile(out).namelist()), ["a.xml", "b.png", "c.png"])
 
+    def test_denser_art_is_optional_and_packed_when_it_fits(self):
+        # 3 x 3 at 1.5x is 5 x 5: halves round up, as the plug-in scales.
+        self.write("b@2x.png", png(8, 4, True))
+        self.write("c@1.5x.png", png(5, 5, False))
+        self.write("c@3x.png", png(9, 9, False))  # no scale the plug-in knows: left out
+        out = os.path.join(self.tmp.name, "out.zip")
+        result = run_packer(self.dir, out, self.entries)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(sorted(zipfile.ZipFile(out).namelist()),
+                         ["a.xml", "b.png", "b@2x.png", "c.png", "c@1.5x.png"])
+
     def test_spoilt_folders_are_rejected_by_entry_and_reason(self):
         corrupt = bytearray(png(4, 2, True))
         corrupt[-20] ^= 0xFF  # inside the IDAT data, so its CRC no longer matches
@@ -125,6 +148,12 @@ class CheckTest(unittest.TestCase):
              "a.xml: does not open with"),
             ("unlisted image", lambda: self.write("a.xml", GOOD_LAYOUT.replace("c.png", "d.png").encode()),
              "names d.png, which is not an image entry"),
+            ("denser art of the wrong size", lambda: self.write("c@1.5x.png", png(4, 4, False)),
+             "c@1.5x.png: 4 x 4 pixels, 5 x 5 wanted"),
+            ("denser art without the alpha of its 1x image",
+             lambda: self.write("b@2x.png", png(8, 4, False)), "b@2x.png: lacks an alpha channel"),
+            ("damaged denser art", lambda: self.write("b@1.5x.png", b"GIF89a"),
+             "b@1.5x.png: not a PNG"),
             ("strip frame beyond the image",
              lambda: self.write("a.xml", GOOD_LAYOUT.replace("2,0,4,2", "2,0,6,2").encode()),
              "source 2,0,6,2 lies outside b.png (4 x 2)"),
@@ -154,7 +183,7 @@ class CheckTest(unittest.TestCase):
 
 class BuiltPackageTest(unittest.TestCase):
     def test_exactly_the_listed_entries_deflated_and_bare(self):
-        names = listed_names(ARGS.entries)
+        names = with_scaled_art(ARGS.skin, listed_names(ARGS.entries))
         with zipfile.ZipFile(ARGS.zip) as z:
             infos = z.infolist()
             self.assertEqual([i.filename for i in infos], sorted(names))

@@ -1,6 +1,9 @@
 // Layouts and images at another pixel density.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "ui/ArtScale.h"
 #include "ui/LayoutReader.h"
 #include "ui/LayoutScale.h"
 #include "ui/Resample.h"
@@ -46,6 +49,68 @@ TEST(LayoutScale, Rounding) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.value << " at " << c.dpi);
         EXPECT_EQ(ScaleToDpi(c.value, c.dpi), c.want);
+    }
+}
+
+TEST(LayoutScale, MovingBetweenDensitiesLandsWhereAFreshLayoutIs) {
+    // A window that goes from monitor to monitor must not creep: 15 is 23 at 144 DPI, and
+    // 23 * 4/3 = 30.67 at 192 would be one pixel off the 30 a fresh layout has.
+    const int kDpis[] = {96, 120, 144, 168, 192, 288};
+    for (int v = -40; v <= 1200; ++v) {
+        for (const int from : kDpis) {
+            for (const int to : kDpis) {
+                SCOPED_TRACE(testing::Message() << v << " from " << from << " to " << to);
+                ASSERT_EQ(ScaleBetween(ScaleToDpi(v, from), from, to), ScaleToDpi(v, to));
+            }
+        }
+    }
+    EXPECT_EQ(ScaleBetween(23, 144, 192), 30);
+    EXPECT_EQ(ScaleBetween(Rect{99, 60, 134, 95}, 96, 144), (Rect{149, 90, 201, 143}));
+}
+
+TEST(ArtScale, ScaledEntryNamesKeepTheFolderAndExtension) {
+    const struct {
+        const char* name;
+        int dpi;
+        const char* want;
+    } kCases[] = {
+        {"btn_next.png", 96, "btn_next.png"},
+        {"btn_next.png", 144, "btn_next@1.5x.png"},
+        {"btn_next.png", 192, "btn_next@2x.png"},
+        {"en-US/btn_next.png", 192, "en-US/btn_next@2x.png"},
+        {"v1.2/logo", 144, "v1.2/logo@1.5x"},
+        {"logo", 192, "logo@2x"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ArtEntryName(c.name, c.dpi), c.want);
+    }
+}
+
+TEST(ArtScale, TheNearestArtAtOrAboveTheDensityElseTheDensestBelow) {
+    const std::set<std::string> both{"a.png", "a@1.5x.png", "a@2x.png"};
+    const std::set<std::string> only2x{"a.png", "a@2x.png"};
+    const std::set<std::string> only15{"a.png", "a@1.5x.png"};
+    const std::set<std::string> none{"a.png"};
+    const struct {
+        const std::set<std::string>* package;
+        int dpi;
+        const char* entry;
+        int artDpi;
+    } kCases[] = {
+        {&both, 72, "a.png", 96},        {&both, 96, "a.png", 96},
+        {&both, 97, "a@1.5x.png", 144},  {&both, 120, "a@1.5x.png", 144},
+        {&both, 144, "a@1.5x.png", 144}, {&both, 168, "a@2x.png", 192},
+        {&both, 192, "a@2x.png", 192},   {&both, 288, "a@2x.png", 192},
+        {&only2x, 120, "a@2x.png", 192}, {&only15, 192, "a@1.5x.png", 144},
+        {&none, 144, "a.png", 96},       {&none, 192, "a.png", 96},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " with " << c.package->size() << " drawings");
+        const auto inPackage = [&](const std::string& e) { return c.package->count(e) > 0; };
+        const ArtChoice art = ChooseArt("a.png", c.dpi, inPackage);
+        EXPECT_EQ(art.entry, c.entry);
+        EXPECT_EQ(art.dpi, c.artDpi);
     }
 }
 

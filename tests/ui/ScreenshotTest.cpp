@@ -7,6 +7,7 @@
 #include "ui/Progress.h"
 #include "ui/FontTable.h"
 #include "ui/Label.h"
+#include "ui/Option.h"
 #include "ui/PngDecoder.h"
 #include "ui/SkinPackage.h"
 #include "ui/WindowWnd.h"
@@ -14,53 +15,20 @@
 namespace zandor::ui {
 namespace {
 
-using test::CaptureScreen;
+using test::ArtMismatches;
+using test::Artwork;
+using test::CentredTextIsWhole;
 using test::Narrow;
+using test::OpenAsAsked;
 using test::Pump;
-using test::SaveScreenshot;
+using test::Shot;
 using test::SolidWindow;
+using test::Take;
+using test::TakeShown;
 using test::TestWindow;
 
 constexpr COLORREF kBehind = RGB(255, 0, 255);
 constexpr uint32_t kBehindRgb = 0xFF00FF;
-
-struct Shot {
-    std::vector<uint32_t> pixels;
-    RECT place;
-    uint32_t At(int x, int y) const {  // window coordinates
-        return pixels[static_cast<size_t>(y) * (place.right - place.left) + x];
-    }
-};
-
-Shot Take(HWND hwnd, const std::string& name) {
-    // Above any window another test program may show meanwhile.
-    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Shot s;
-    GetWindowRect(hwnd, &s.place);
-    // X shows changes late on a busy machine: wait until the picture holds still.
-    std::vector<uint32_t> last;
-    for (int i = 0; i < 20; ++i) {
-        Pump(100);
-        UpdateWindow(hwnd);
-        s.pixels = CaptureScreen(s.place);
-        if (s.pixels == last) break;
-        last = s.pixels;
-    }
-    const std::string path =
-        SaveScreenshot(name, s.pixels, s.place.right - s.place.left, s.place.bottom - s.place.top);
-    testing::Test::RecordProperty(name, path);
-    return s;
-}
-
-// Decoded artwork of the embedded package, straight from the zip.
-Pixmap Artwork(const char* entry) {
-    auto bytes = SkinResourceBytes(ToolkitModule(), 105);
-    EXPECT_TRUE(bytes);
-    auto skin = CSkinPackage::Open(*bytes, nullptr);
-    auto png = skin->Zip().Read(entry);
-    EXPECT_TRUE(png);
-    return *DecodePng(png->data(), png->size());
-}
 
 class Screenshots : public testing::Test {
 protected:
@@ -294,11 +262,7 @@ TEST_F(Screenshots, EveryPageAndBothMessageBoxModes) {
     for (const auto& b : kBoxes) {
         SCOPED_TRACE(b.shot);
         CCommMessageBox box;
-        ASSERT_TRUE(box.Create(owner.GetHWND(), L"", 0x96C80000));
-        box.CenterWindow();
-        box.m_iMode = b.mode;
-        box.ApplyMode();
-        box.SetTip(b.text);
+        ASSERT_TRUE(OpenAsAsked(box, owner.GetHWND(), b.mode, b.text));
         const Shot s = Take(box.GetHWND(), b.shot);
         // The info label's text is dark on the box's light card (lbTipInfo, default colour).
         const Rect info = box.FindControl(u"lbTipInfo")->GetPos();
@@ -338,6 +302,69 @@ TEST_F(Screenshots, ADenserMonitorGetsAScaledWindow) {
     Take(w.GetHWND(), "uninstall-reasons-144dpi");
 }
 
+
+// What the system sends a per-monitor aware window that moved to a monitor of `dpi`.
+void MoveToMonitorOf(HWND window, int dpi, Size size) {
+    RECT suggested{0, 0, size.cx, size.cy};  // on the screen, for the shots
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+TEST_F(Screenshots, AMonitorOfAnotherDensityRescalesTheOpenWizardAndItsArt) {
+    TestWindow w(u"InputSettingUninst.xml");
+    ASSERT_TRUE(w.Create(nullptr, L"shot", 0x96C80000)) << w.failure;
+    auto* reason = w.FindControl<COption>(u"ckDonotUse01");
+    ASSERT_TRUE(reason);
+    reason->SetSelected(true);
+    w.FindControl(u"edtSetInstallPath")->SetText(u"too slow");
+    const struct {
+        int dpi;
+        Size window;
+        Rect yes;  // btnYes, as a fresh window at that density has it
+        LONG fontHeight;
+        const char* picture;
+        Point at;  // the picture label on pageAsk
+    } kSteps[] = {
+        {144, {741, 554}, Rect::FromSize(432, 308, 111, 42), -18, "info_unins_ask@1.5x.png",
+         {128, 135}},
+        {192, {988, 738}, Rect::FromSize(576, 410, 148, 56), -24, "info_unins_ask@2x.png",
+         {170, 180}},
+        {96, {494, 369}, Rect::FromSize(288, 205, 74, 28), -12, "info_unins_ask.png", {85, 90}},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.dpi);
+        MoveToMonitorOf(w.GetHWND(), step.dpi, step.window);
+        RECT r{};
+        GetWindowRect(w.GetHWND(), &r);
+        EXPECT_EQ(r.right - r.left, step.window.cx);
+        EXPECT_EQ(r.bottom - r.top, step.window.cy);
+        EXPECT_EQ(w.Host().Dpi(), step.dpi);
+        EXPECT_EQ(w.FindControl(u"btnYes")->GetPos(), step.yes);
+        LOGFONTW font{};
+        GetObjectW(w.Host().Fonts().Get(0), sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, step.fontHeight);
+        EXPECT_TRUE(reason->IsSelected());
+        EXPECT_EQ(Narrow(w.FindControl(u"edtSetInstallPath")->GetText()), "too slow");
+        const Shot s = TakeShown(
+            w.GetHWND(), "uninstall-ask-moved-to-" + std::to_string(step.dpi) + "dpi", kBehindRgb);
+        int opaque = 0;
+        EXPECT_EQ(ArtMismatches(s, Artwork(step.picture), step.at, &opaque), 0) << step.picture;
+        EXPECT_GT(opaque, 1000);
+    }
+}
+
+TEST_F(Screenshots, TheNoticeFollowsItsBoxToAMonitorOfAnotherDensity) {
+    TestWindow owner(u"InputSettingInst.xml");
+    ASSERT_TRUE(owner.Create(nullptr, L"owner", 0x96C80000)) << owner.failure;
+    CCommMessageBox box;
+    const std::u16string text = u"您输入的路径不合法。";
+    ASSERT_TRUE(OpenAsAsked(box, owner.GetHWND(), CCommMessageBox::kNotice, text));
+    MoveToMonitorOf(box.GetHWND(), 144, {530, 270});
+    const Rect info = box.FindControl(u"lbTipInfo")->GetPos();
+    EXPECT_EQ(info, (Rect{201, 105, 411, 126}));  // 134,70,274,84 at 1.5
+    EXPECT_EQ(box.FindControl(u"lbTipLogo")->GetPos(), (Rect{149, 90, 201, 143}));
+    const Shot s = TakeShown(box.GetHWND(), "messagebox-notice-moved-to-144dpi", kBehindRgb);
+    EXPECT_TRUE(CentredTextIsWhole(s, box.Host(), info, text, 0));
+}
 
 TEST_F(Screenshots, KeyboardFocusIsVisible) {
     TestWindow w(u"InputSettingUninst.xml");

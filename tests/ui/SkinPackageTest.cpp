@@ -5,7 +5,9 @@
 #include <iterator>
 #include <map>
 
+#include "ui/ArtScale.h"
 #include "ui/ImageEntries.h"
+#include "ui/LayoutScale.h"
 #include "ui/LayoutReader.h"
 #include "ui/PngDecoder.h"
 #include "ui/StateStrip.h"
@@ -72,8 +74,26 @@ TEST_F(SkinPackage, EveryImageDecodesAtItsSize) {
     }
 }
 
+// The shipped skin also holds every image drawn at 1.5x and at 2x.
+TEST_F(SkinPackage, EveryImageHasItsDenserArtAtTheScaledSize) {
+    for (const auto& image : kImages) {
+        for (const int dpi : {144, 192}) {
+            const std::string name = ArtEntryName(image.name, dpi);
+            SCOPED_TRACE(name);
+            std::string error;
+            auto bytes = m_zip->Read(name, &error);
+            ASSERT_TRUE(bytes) << error;
+            auto pixmap = DecodePng(bytes->data(), bytes->size(), &error);
+            ASSERT_TRUE(pixmap) << error;
+            EXPECT_EQ(pixmap->width, ScaleToDpi(image.width, dpi));
+            EXPECT_EQ(pixmap->height, ScaleToDpi(image.height, dpi));
+            EXPECT_EQ(pixmap->hasAlpha, image.alpha);
+        }
+    }
+}
+
 TEST_F(SkinPackage, EveryEntryIsDeflatedUnderABareName) {
-    EXPECT_EQ(m_zip->Entries().size(), std::size(kImages) + std::size(kLayouts));
+    EXPECT_EQ(m_zip->Entries().size(), 3 * std::size(kImages) + std::size(kLayouts));
     for (const auto& entry : m_zip->Entries()) {
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(entry.method, 8);

@@ -3,9 +3,13 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "ui/CommMessageBox.h"
+#include "ui/PngDecoder.h"
 #include "ui/WindowImplBase.h"
 
 namespace zandor::ui::test {
@@ -67,5 +71,37 @@ private:
 };
 
 std::string Narrow(std::u16string_view text);
+
+struct Shot {
+    std::vector<uint32_t> pixels;
+    RECT place;
+    uint32_t At(int x, int y) const {  // window coordinates
+        return pixels[static_cast<size_t>(y) * (place.right - place.left) + x];
+    }
+};
+
+// The window, topmost, once the screen holds still; saved as `name`.png beside the program.
+Shot Take(HWND hwnd, const std::string& name);
+
+// Take, once the window's middle shows the window rather than `behindRgb` or black: the first
+// windows of a fresh prefix, and a window that just changed its size, reach the screen late (a
+// second or more), after the picture already held still once.
+Shot TakeShown(HWND hwnd, const std::string& name, uint32_t behindRgb);
+
+// The steps of CCommMessageBox::Ask up to its modal run: created owned by `owner`, centred,
+// the mode's buttons, the text and the label places.
+bool OpenAsAsked(CCommMessageBox& box, HWND owner, int mode, const std::u16string& text);
+
+// Decoded artwork of the embedded package, straight from the zip.
+Pixmap Artwork(const char* entry);
+
+// Whether `text`, drawn centred in `box` with font `font` of `host`, shows whole in the shot:
+// its dark ink starts where the whole line starts, and the line fits the box.
+testing::AssertionResult CentredTextIsWhole(const Shot& shot, const CControlHost& host,
+                                            const Rect& box, std::u16string_view text, int font);
+
+// The opaque pixels of `art` drawn 1:1 at `at` (window coordinates) that the shot shows in
+// another colour; `opaque` counts the pixels compared.
+int ArtMismatches(const Shot& shot, const Pixmap& art, Point at, int* opaque = nullptr);
 
 }  // namespace zandor::ui::test

@@ -8,6 +8,10 @@ usage: /usr/bin/python3 tools/skin/make_images.py [--product NAME [--tagline TEX
 With --language (en-US) only the images that carry text are drawn, with that language's
 labels, into OUT_DIR/TAG/: the skin package's art of that language.
 
+Each image is drawn at 1x as "<name>.png" and again at 1.5x and 2x as "<name>@1.5x.png" and
+"<name>@2x.png" for denser screens: lengths in the drawing code stay 1x pixels and SCALE maps
+them; a scaled side is the 1x side times the scale, halves rounded up, as the toolkit scales.
+
 Needs Debian's python3-pil and fonts-wqy-microhei (and fonts-dejavu-core). The build does
 not run this: it packs the committed PNGs, so a rebuild never depends on Pillow or fonts.
 Shapes are drawn at SS times the size and reduced with a box filter, which gives clean
@@ -15,12 +19,15 @@ anti-aliased edges and keeps flat areas exactly their colour; text is drawn at 1
 font's hinting keeps it sharp.
 """
 import argparse
+import math
 import os
 import struct
 
 from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 SS = 4
+SCALE = 1.0  # the one being drawn; see scaled()
+SCALES = {1.0: "", 1.5: "@1.5x", 2.0: "@2x"}
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "src", "skin"))
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
@@ -85,6 +92,11 @@ PRODUCT = "Zandor"
 TAGLINE = None
 
 
+def scaled(v):
+    """A 1x length in pixels of the scale being drawn, halves rounded up."""
+    return int(math.floor(v * SCALE + 0.5))
+
+
 def rgba(color, alpha=1.0):
     return tuple(color[:3]) + (round(255 * alpha),)
 
@@ -93,8 +105,9 @@ class Canvas:
     """An RGBA picture in final pixels; shapes are placed in final-pixel coordinates."""
 
     def __init__(self, w, h, fill=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.big = Image.new("RGBA", (w * SS, h * SS), fill)
+        self.w, self.h = w, h  # 1x pixels, the coordinates of every shape
+        self.k = SS * SCALE
+        self.big = Image.new("RGBA", (scaled(w) * SS, scaled(h) * SS), fill)
 
     def _shape(self, draw_mask, color):
         mask = Image.new("L", self.big.size, 0)
@@ -106,44 +119,47 @@ class Canvas:
         layer.putalpha(mask)
         self.big.alpha_composite(layer)
 
-    @staticmethod
-    def _box(box):
+    def _box(self, box):
         x0, y0, x1, y1 = box
-        return [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1]
+        k = self.k
+        return [x0 * k, y0 * k, x1 * k - 1, y1 * k - 1]
 
     def rect(self, box, color, radius=0):
         b = self._box(box)
         if radius:
-            self._shape(lambda d: d.rounded_rectangle(b, radius * SS, fill=255), color)
+            self._shape(lambda d: d.rounded_rectangle(b, radius * self.k, fill=255), color)
         else:
             self._shape(lambda d: d.rectangle(b, fill=255), color)
 
     def frame(self, box, color, radius=0, width=1.0):
         """A ring of the given width just inside box."""
         b = self._box(box)
-        w = round(width * SS)
+        w = round(width * self.k)
 
         def ring(d):
-            d.rounded_rectangle(b, radius * SS, fill=255)
+            d.rounded_rectangle(b, radius * self.k, fill=255)
             inner = [b[0] + w, b[1] + w, b[2] - w, b[3] - w]
-            d.rounded_rectangle(inner, max(0, radius * SS - w), fill=0)
+            d.rounded_rectangle(inner, max(0, radius * self.k - w), fill=0)
 
         self._shape(ring, color)
 
     def circle(self, cx, cy, r, color):
-        self._shape(lambda d: d.ellipse([(cx - r) * SS, (cy - r) * SS, (cx + r) * SS - 1,
-                                         (cy + r) * SS - 1], fill=255), color)
+        k = self.k
+        self._shape(lambda d: d.ellipse([(cx - r) * k, (cy - r) * k, (cx + r) * k - 1,
+                                         (cy + r) * k - 1], fill=255), color)
 
     def arc(self, cx, cy, r, start, end, width, color):
-        box = [(cx - r) * SS, (cy - r) * SS, (cx + r) * SS - 1, (cy + r) * SS - 1]
-        self._shape(lambda d: d.arc(box, start, end, fill=255, width=round(width * SS)), color)
+        k = self.k
+        box = [(cx - r) * k, (cy - r) * k, (cx + r) * k - 1, (cy + r) * k - 1]
+        self._shape(lambda d: d.arc(box, start, end, fill=255, width=round(width * k)), color)
 
     def polygon(self, points, color):
-        self._shape(lambda d: d.polygon([(x * SS, y * SS) for x, y in points], fill=255), color)
+        k = self.k
+        self._shape(lambda d: d.polygon([(x * k, y * k) for x, y in points], fill=255), color)
 
     def line(self, points, width, color):
-        pts = [(x * SS, y * SS) for x, y in points]
-        wpx = round(width * SS)
+        pts = [(x * self.k, y * self.k) for x, y in points]
+        wpx = round(width * self.k)
 
         def draw(d):
             d.line(pts, fill=255, width=wpx, joint="curve")
@@ -156,12 +172,13 @@ class Canvas:
         """Makes everything outside a rounded rectangle of the canvas' size transparent."""
         mask = Image.new("L", self.big.size, 0)
         ImageDraw.Draw(mask).rounded_rectangle([0, 0, self.big.width - 1, self.big.height - 1],
-                                               radius * SS, fill=255)
+                                               radius * self.k, fill=255)
         self.big.putalpha(ImageChops.multiply(self.big.getchannel("A"), mask))
 
     def done(self):
         # Premultiplied while reducing, so transparent pixels do not darken the edges.
-        small = self.big.convert("RGBa").resize((self.w, self.h), Image.Resampling.BOX)
+        small = self.big.convert("RGBa").resize((scaled(self.w), scaled(self.h)),
+                                                Image.Resampling.BOX)
         return small.convert("RGBA")
 
 
@@ -169,6 +186,7 @@ _fonts = {}
 
 
 def font(size, latin_bold=False):
+    size = round(size * SCALE)
     key = (size, latin_bold)
     if key not in _fonts:
         _fonts[key] = (ImageFont.truetype(LATIN_BOLD, size) if latin_bold
@@ -179,17 +197,17 @@ def font(size, latin_bold=False):
 def text(img, xy, s, fnt, color, anchor="mm"):
     fill = tuple(color) if len(color) == 4 else tuple(color) + (255,)
     layer = Image.new("RGBA", img.size, fill[:3] + (0,))
+    xy = (xy[0] * SCALE, xy[1] * SCALE)
     ImageDraw.Draw(layer).text(xy, s, font=fnt, fill=fill, anchor=anchor)
     img.alpha_composite(layer)
 
 
-def hstrip(frames):
-    w = sum(f.width for f in frames)
-    out = Image.new(frames[0].mode, (w, frames[0].height))
-    x = 0
-    for f in frames:
-        out.paste(f, (x, 0))
-        x += f.width
+def hstrip(frames, frame_w):
+    """Frame k starts at the scaled k * frame_w, where the toolkit cuts it; at 1.5x a frame
+    may lose its last column to the next."""
+    out = Image.new(frames[0].mode, (scaled(frame_w * len(frames)), frames[0].height))
+    for k, f in enumerate(frames):
+        out.paste(f, (scaled(k * frame_w), 0))
     return out
 
 
@@ -306,7 +324,8 @@ def button_frame(fw, h, style, label, size, design_w=None, radius=4):
     if label:
         text(img, (dw / 2, h / 2 + dy), label, font(size), fg)
     if dw != fw:
-        img = img.convert("RGBa").resize((fw, h), Image.Resampling.LANCZOS).convert("RGBA")
+        img = img.convert("RGBa").resize((scaled(fw), scaled(h)),
+                                         Image.Resampling.LANCZOS).convert("RGBA")
     return img
 
 
@@ -323,13 +342,13 @@ SECONDARY = [
 
 
 def button_strip(fw, h, styles, label, size=13, design_w=None):
-    return hstrip([button_frame(fw, h, s, label, size, design_w) for s in styles])
+    return hstrip([button_frame(fw, h, s, label, size, design_w) for s in styles], fw)
 
 
 def install_now():
     styles = PRIMARY + [(rgba(DISABLED), None, DISABLED_TEXT, 0)]
     frames = [button_frame(147, 48, s, label("install_now"), 20, radius=8) for s in styles]
-    return hstrip(frames)
+    return hstrip(frames, 147)
 
 
 def caption_button(kind):
@@ -349,7 +368,7 @@ def caption_button(kind):
         else:
             c.rect((8, 13, 18, 14), fg)
         frames.append(c.done())
-    return hstrip(frames)
+    return hstrip(frames, 26)
 
 
 def option_check():
@@ -368,7 +387,7 @@ def option_check():
             c.rect(box, rgba(CHECK_BLUE), radius=2)
             c.line([(2.6, 5.6), (4.6, 7.7), (8.5, 3.3)], 1.5, rgba(WHITE))
         frames.append(c.done())
-    return hstrip(frames)
+    return hstrip(frames, 11)
 
 
 def combo():
@@ -562,7 +581,7 @@ def images():
 
 
 def main():
-    global language, PRODUCT, TAGLINE
+    global language, PRODUCT, TAGLINE, SCALE
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--product", default=PRODUCT, help="product name drawn into the images")
     ap.add_argument("--tagline", help="line under the name on the backgrounds")
@@ -574,14 +593,18 @@ def main():
         language = args.language
         out = os.path.join(args.out, language)
         os.makedirs(out, exist_ok=True)
+        # A language's art is drawn at 1x only; denser screens resample it.
         drawn = images()
         for name in LABELLED:
             drawn[name].save(os.path.join(out, name), optimize=True)
         return
     out = args.out
     os.makedirs(out, exist_ok=True)
-    for name, img in images().items():
-        img.save(os.path.join(out, name), optimize=True)
+    for SCALE, suffix in SCALES.items():
+        for name, img in images().items():
+            stem, ext = os.path.splitext(name)
+            img.save(os.path.join(out, stem + suffix + ext), optimize=True)
+    SCALE = 1.0
     write_ico(os.path.join(out, "zandor.ico"), [icon_image(s) for s in (16, 32, 48)])
 
 

@@ -15,6 +15,10 @@ must carry a textid that the tables hold. A folder named by a language tag (en-U
 language's own art: images under their entry names, checked as the entries are, packed into
 OUT-<tag>.zip beside OUT (skin-en-US.zip); the plug-in shows the entry itself where it has none.
 
+An image may come with art for denser screens beside it: "<stem>@1.5x.png" and
+"<stem>@2x.png". Each is optional; when there, it is checked like its 1x entry, at the 1x size
+times its scale (halves rounded up, as the plug-in scales) and with the same alpha, and packed.
+
 The zip is byte-for-byte reproducible: entries in sorted order, deflated at level 9, with a
 fixed time stamp and fixed attributes, no folders and no comment.
 """
@@ -35,6 +39,8 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 COLOR_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
 IMAGE_KEY = re.compile(r"(\w+)='([^']*)'")
 LANGUAGE_TAG = re.compile(r"^[a-z]{2}-[A-Z]{2}$")
+# Name suffix of scaled art and its scale as a fraction.
+SCALES = (("@1.5x", 3, 2), ("@2x", 2, 1))
 
 
 class SkinError(Exception):
@@ -50,6 +56,29 @@ class Entry:
         return self.size is not None
 
 
+def scaled_name(name, suffix):
+    stem, ext = os.path.splitext(name)
+    return stem + suffix + ext
+
+
+def scaled_side(value, num, den):
+    return (2 * value * num + den) // (2 * den)
+
+
+def scaled_entries(skin_dir, entries):
+    """The optional scaled art present in the folder, as entries with their wanted sizes."""
+    found = []
+    for e in entries:
+        if not e.is_image:
+            continue
+        for suffix, num, den in SCALES:
+            name = scaled_name(e.name, suffix)
+            if os.path.isfile(os.path.join(skin_dir, name)):
+                size = tuple(scaled_side(v, num, den) for v in e.size)
+                found.append(Entry(name, size, e.alpha))
+    return found
+
+
 def read_entries(path):
     entries = []
     with open(path, encoding="utf-8") as f:
@@ -63,6 +92,8 @@ def read_entries(path):
                 raise SkinError(f"{where}: entry names are bare file names: {name}")
             if any(e.name == name for e in entries):
                 raise SkinError(f"{where}: {name} is listed twice")
+            if any(os.path.splitext(name)[0].endswith(suffix) for suffix, _, _ in SCALES):
+                raise SkinError(f"{where}: {name} is named like scaled art; list its 1x image")
             if len(fields) == 1:
                 entries.append(Entry(name))
             elif len(fields) == 4 and fields[1].isdigit() and fields[2].isdigit() \
@@ -245,7 +276,7 @@ def check(skin_dir, entries, texts=None):
     """Every problem of the folder, as 'entry: reason' lines."""
     problems, images = [], {}
     by_name = {e.name: e for e in entries}
-    for e in entries:
+    for e in entries + scaled_entries(skin_dir, entries):
         path = os.path.join(skin_dir, e.name)
         if not os.path.isfile(path):
             problems.append(f"{e.name}: missing from {skin_dir}")
@@ -308,7 +339,7 @@ def art_zip_path(out, tag):
 
 
 def pack(skin_dir, entries, out):
-    write_zip(skin_dir, [e.name for e in entries], out)
+    write_zip(skin_dir, [e.name for e in entries + scaled_entries(skin_dir, entries)], out)
     for tag in language_folders(skin_dir):
         folder = os.path.join(skin_dir, tag)
         write_zip(folder, os.listdir(folder), art_zip_path(out, tag))
