@@ -1,5 +1,6 @@
 #include "ui/CommMessageBox.h"
 
+#include "frame/Handles.h"
 #include "ui/Label.h"
 
 namespace zandor::ui {
@@ -20,6 +21,7 @@ constexpr DWORD kBoxStyle = 0x96C80000;
 }  // namespace
 
 int CCommMessageBox::Ask(HWND owner, int mode, const std::u16string& text) {
+    const ComScope com;  // for readers, as the wizards have it
     CCommMessageBox box;
     if (!box.Create(owner, L"", kBoxStyle)) return kQuit;
     box.CenterWindow();

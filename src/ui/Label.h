@@ -22,6 +22,7 @@ public:
     void SetAlign(Align align);
     void SetTextPadding(Rect padding);
     void SetShowHtml(bool html);
+    bool IsShowHtml() const { return m_showHtml; }
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
 

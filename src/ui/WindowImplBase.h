@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Accessible.h"
 #include "ui/ControlHost.h"
 #include "ui/DialogBuilderCallback.h"
 #include "ui/NotifyPump.h"
@@ -78,8 +79,10 @@ protected:
 private:
     LRESULT OnCreate();
     bool BuildSkin(std::string& why);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     CControlHost m_host;
+    AccessibleBridge m_access{m_host};
     bool m_shown = false;
 };
 
