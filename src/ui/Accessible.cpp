@@ -41,7 +41,8 @@ const Oleacc& OleaccFunctions() {
         if (HMODULE m = LoadSystemLibrary(L"oleacc.dll")) {
             f.lresultFromObject = Lookup<decltype(f.lresultFromObject)>(m, "LresultFromObject");
             f.createStdObject = Lookup<decltype(f.createStdObject)>(m, "CreateStdAccessibleObject");
-            f.objectFromWindow = Lookup<decltype(f.objectFromWindow)>(m, "AccessibleObjectFromWindow");
+            f.objectFromWindow =
+                Lookup<decltype(f.objectFromWindow)>(m, "AccessibleObjectFromWindow");
         }
         return f;
     }();
@@ -64,8 +65,8 @@ HRESULT ToBstr(const std::u16string& text, BSTR* out) {
 
 std::u16string WindowText(HWND window) {
     std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(
-        GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), static_cast<int>(text.size()))));
+    text.resize(static_cast<size_t>(GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()),
+                                                   static_cast<int>(text.size()))));
     return text;
 }
 
@@ -168,7 +169,8 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
+            iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -201,9 +203,12 @@ public:
         VARIANT child = ChildVariant(CHILDID_SELF);
         if (params && params->cArgs > 0) {
             const VARIANT& arg = params->rgvarg[params->cArgs - 1];  // the first argument
-            if (arg.vt == VT_I4) child.lVal = arg.lVal;
-            else if (arg.vt == (VT_I4 | VT_BYREF) && arg.plVal) child.lVal = *arg.plVal;
-            else if (arg.vt != VT_EMPTY && arg.vt != VT_ERROR) return DISP_E_TYPEMISMATCH;
+            if (arg.vt == VT_I4)
+                child.lVal = arg.lVal;
+            else if (arg.vt == (VT_I4 | VT_BYREF) && arg.plVal)
+                child.lVal = *arg.plVal;
+            else if (arg.vt != VT_EMPTY && arg.vt != VT_ERROR)
+                return DISP_E_TYPEMISMATCH;
         }
         VARIANT ignored;
         VariantInit(&ignored);
@@ -267,35 +272,61 @@ public:
 
     STDMETHODIMP get_accParent(IDispatch** out) override;
     STDMETHODIMP get_accName(VARIANT child, BSTR* out) override;
-    STDMETHODIMP get_accChildCount(long* out) override { return Inner(&IAccessible::get_accChildCount, out); }
-    STDMETHODIMP get_accChild(VARIANT c, IDispatch** out) override { return Inner(&IAccessible::get_accChild, c, out); }
-    STDMETHODIMP get_accValue(VARIANT c, BSTR* out) override { return Inner(&IAccessible::get_accValue, c, out); }
-    STDMETHODIMP get_accDescription(VARIANT c, BSTR* out) override { return Inner(&IAccessible::get_accDescription, c, out); }
-    STDMETHODIMP get_accRole(VARIANT c, VARIANT* out) override { return Inner(&IAccessible::get_accRole, c, out); }
-    STDMETHODIMP get_accState(VARIANT c, VARIANT* out) override { return Inner(&IAccessible::get_accState, c, out); }
-    STDMETHODIMP get_accHelp(VARIANT c, BSTR* out) override { return Inner(&IAccessible::get_accHelp, c, out); }
+    STDMETHODIMP get_accChildCount(long* out) override {
+        return Inner(&IAccessible::get_accChildCount, out);
+    }
+    STDMETHODIMP get_accChild(VARIANT c, IDispatch** out) override {
+        return Inner(&IAccessible::get_accChild, c, out);
+    }
+    STDMETHODIMP get_accValue(VARIANT c, BSTR* out) override {
+        return Inner(&IAccessible::get_accValue, c, out);
+    }
+    STDMETHODIMP get_accDescription(VARIANT c, BSTR* out) override {
+        return Inner(&IAccessible::get_accDescription, c, out);
+    }
+    STDMETHODIMP get_accRole(VARIANT c, VARIANT* out) override {
+        return Inner(&IAccessible::get_accRole, c, out);
+    }
+    STDMETHODIMP get_accState(VARIANT c, VARIANT* out) override {
+        return Inner(&IAccessible::get_accState, c, out);
+    }
+    STDMETHODIMP get_accHelp(VARIANT c, BSTR* out) override {
+        return Inner(&IAccessible::get_accHelp, c, out);
+    }
     STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT c, long* topic) override {
         return Inner(&IAccessible::get_accHelpTopic, file, c, topic);
     }
     STDMETHODIMP get_accKeyboardShortcut(VARIANT c, BSTR* out) override {
         return Inner(&IAccessible::get_accKeyboardShortcut, c, out);
     }
-    STDMETHODIMP get_accFocus(VARIANT* out) override { return Inner(&IAccessible::get_accFocus, out); }
-    STDMETHODIMP get_accSelection(VARIANT* out) override { return Inner(&IAccessible::get_accSelection, out); }
+    STDMETHODIMP get_accFocus(VARIANT* out) override {
+        return Inner(&IAccessible::get_accFocus, out);
+    }
+    STDMETHODIMP get_accSelection(VARIANT* out) override {
+        return Inner(&IAccessible::get_accSelection, out);
+    }
     STDMETHODIMP get_accDefaultAction(VARIANT c, BSTR* out) override {
         return Inner(&IAccessible::get_accDefaultAction, c, out);
     }
-    STDMETHODIMP accSelect(long flags, VARIANT c) override { return Inner(&IAccessible::accSelect, flags, c); }
+    STDMETHODIMP accSelect(long flags, VARIANT c) override {
+        return Inner(&IAccessible::accSelect, flags, c);
+    }
     STDMETHODIMP accLocation(long* x, long* y, long* cx, long* cy, VARIANT c) override {
         return Inner(&IAccessible::accLocation, x, y, cx, cy, c);
     }
     STDMETHODIMP accNavigate(long direction, VARIANT start, VARIANT* out) override {
         return Inner(&IAccessible::accNavigate, direction, start, out);
     }
-    STDMETHODIMP accHitTest(long x, long y, VARIANT* out) override { return Inner(&IAccessible::accHitTest, x, y, out); }
-    STDMETHODIMP accDoDefaultAction(VARIANT c) override { return Inner(&IAccessible::accDoDefaultAction, c); }
+    STDMETHODIMP accHitTest(long x, long y, VARIANT* out) override {
+        return Inner(&IAccessible::accHitTest, x, y, out);
+    }
+    STDMETHODIMP accDoDefaultAction(VARIANT c) override {
+        return Inner(&IAccessible::accDoDefaultAction, c);
+    }
     STDMETHODIMP put_accName(VARIANT, BSTR) override { return DISP_E_MEMBERNOTFOUND; }
-    STDMETHODIMP put_accValue(VARIANT c, BSTR value) override { return Inner(&IAccessible::put_accValue, c, value); }
+    STDMETHODIMP put_accValue(VARIANT c, BSTR value) override {
+        return Inner(&IAccessible::put_accValue, c, value);
+    }
 
 private:
     CAccessibleEdit(CAccessibleClient& parent, CControl* control, ComPtr<IAccessible> inner)
@@ -360,10 +391,13 @@ public:
         });
     }
     STDMETHODIMP get_accValue(VARIANT child, BSTR* out) override {
-        return Text(child, out, [&](const AccessibleItem* item) -> std::optional<std::u16string> {
-            if (!item || item->role != ROLE_SYSTEM_PROGRESSBAR) return std::nullopt;
-            return item->value;
-        }, &IAccessible::get_accValue);
+        return Text(
+            child, out,
+            [&](const AccessibleItem* item) -> std::optional<std::u16string> {
+                if (!item || item->role != ROLE_SYSTEM_PROGRESSBAR) return std::nullopt;
+                return item->value;
+            },
+            &IAccessible::get_accValue);
     }
     STDMETHODIMP get_accDescription(VARIANT, BSTR* out) override { return None(out); }
     STDMETHODIMP get_accHelp(VARIANT, BSTR* out) override { return None(out); }
@@ -373,31 +407,39 @@ public:
         return None(file);
     }
     STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* out) override {
-        return Text(child, out, [&](const AccessibleItem* item) -> std::optional<std::u16string> {
-            if (!item) return std::nullopt;
-            switch (item->role) {
-                case ROLE_SYSTEM_PUSHBUTTON: return std::u16string(Spoken(SpokenText::Press));
-                case ROLE_SYSTEM_LINK: return std::u16string(Spoken(SpokenText::Jump));
-                case ROLE_SYSTEM_CHECKBUTTON:
-                    return std::u16string(Spoken((item->state & STATE_SYSTEM_CHECKED)
-                                                     ? SpokenText::Uncheck
-                                                     : SpokenText::Check));
-                default: return std::nullopt;
-            }
-        }, &IAccessible::get_accDefaultAction);
+        return Text(
+            child, out,
+            [&](const AccessibleItem* item) -> std::optional<std::u16string> {
+                if (!item) return std::nullopt;
+                switch (item->role) {
+                    case ROLE_SYSTEM_PUSHBUTTON: return std::u16string(Spoken(SpokenText::Press));
+                    case ROLE_SYSTEM_LINK: return std::u16string(Spoken(SpokenText::Jump));
+                    case ROLE_SYSTEM_CHECKBUTTON:
+                        return std::u16string(Spoken((item->state & STATE_SYSTEM_CHECKED)
+                                                         ? SpokenText::Uncheck
+                                                         : SpokenText::Check));
+                    default: return std::nullopt;
+                }
+            },
+            &IAccessible::get_accDefaultAction);
     }
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* out) override {
-        return Number(child, out, [](const AccessibleItem* item) {
-            return item ? item->role : ROLE_SYSTEM_CLIENT;
-        }, &IAccessible::get_accRole);
+        return Number(
+            child, out,
+            [](const AccessibleItem* item) { return item ? item->role : ROLE_SYSTEM_CLIENT; },
+            &IAccessible::get_accRole);
     }
     STDMETHODIMP get_accState(VARIANT child, VARIANT* out) override {
-        return Number(child, out, [&](const AccessibleItem* item) {
-            if (item) return item->state;
-            long state = STATE_SYSTEM_FOCUSABLE;
-            if (GetFocus() == m_window && !m_bridge->Host().Focus()) state |= STATE_SYSTEM_FOCUSED;
-            return state;
-        }, &IAccessible::get_accState);
+        return Number(
+            child, out,
+            [&](const AccessibleItem* item) {
+                if (item) return item->state;
+                long state = STATE_SYSTEM_FOCUSABLE;
+                if (GetFocus() == m_window && !m_bridge->Host().Focus())
+                    state |= STATE_SYSTEM_FOCUSED;
+                return state;
+            },
+            &IAccessible::get_accState);
     }
     STDMETHODIMP get_accFocus(VARIANT* out) override {
         if (!out) return E_POINTER;
@@ -424,7 +466,8 @@ public:
             if (id < 0) return E_INVALIDARG;
             if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
             CControl* control = id == 0 ? nullptr : items[id - 1].control;
-            if (control && (!control->AcceptsFocus() || !control->IsEnabledInTree())) return S_FALSE;
+            if (control && (!control->AcceptsFocus() || !control->IsEnabledInTree()))
+                return S_FALSE;
             HWND focus = GetFocus();
             if (focus != m_window && !IsChild(m_window, focus)) ::SetFocus(m_window);
             m_bridge->Host().SetFocus(control);
@@ -444,8 +487,10 @@ public:
                 });
             }
             RECT r{};
-            if (id == 0) GetClientRect(m_window, &r);
-            else r = ToRECT(items[id - 1].rect);
+            if (id == 0)
+                GetClientRect(m_window, &r);
+            else
+                r = ToRECT(items[id - 1].rect);
             MapWindowPoints(m_window, nullptr, reinterpret_cast<POINT*>(&r), 2);
             *x = r.left;
             *y = r.top;
@@ -560,9 +605,8 @@ private:
     HRESULT Element(const std::vector<AccessibleItem>& items, size_t index, VARIANT* out) {
         if (items[index].native) {
             ComPtr<IAccessible> edit = EditObject(items[index]);
-            if (edit &&
-                SUCCEEDED(edit.get()->QueryInterface(__uuidof(IDispatch),
-                                                     reinterpret_cast<void**>(&out->pdispVal)))) {
+            if (edit && SUCCEEDED(edit.get()->QueryInterface(
+                            __uuidof(IDispatch), reinterpret_cast<void**>(&out->pdispVal)))) {
                 out->vt = VT_DISPATCH;
                 return S_OK;
             }
@@ -633,7 +677,8 @@ HRESULT CAccessibleEdit::get_accName(VARIANT child, BSTR* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (!m_parent || !m_inner) return CO_E_OBJNOTCONNECTED;
-    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return m_inner.get()->get_accName(child, out);
+    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+        return m_inner.get()->get_accName(child, out);
     return m_parent->EditName(m_control, out);
 }
 
@@ -645,11 +690,13 @@ ComPtr<IAccessible> CAccessibleClient::EditObject(const AccessibleItem& item) {
     if (!found) {
         auto createStd = OleaccFunctions().createStdObject;
         ComPtr<IAccessible> inner;
-        if (!createStd || FAILED(createStd(item.native, static_cast<LONG>(OBJID_CLIENT),
-                                           __uuidof(IAccessible), reinterpret_cast<void**>(inner.put())))) {
+        if (!createStd ||
+            FAILED(createStd(item.native, static_cast<LONG>(OBJID_CLIENT), __uuidof(IAccessible),
+                             reinterpret_cast<void**>(inner.put())))) {
             return {};
         }
-        m_edits.emplace_back(item.control, CAccessibleEdit::Create(*this, item.control, std::move(inner)));
+        m_edits.emplace_back(item.control,
+                             CAccessibleEdit::Create(*this, item.control, std::move(inner)));
         found = m_edits.back().second.get();
     }
     found->AddRef();
@@ -728,7 +775,8 @@ void AccessibleBridge::Notify(Notification& n) {
     const auto items = AccessibleItems(m_host);
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].control == n.sender) {
-            NotifyWinEvent(EVENT_OBJECT_INVOKED, m_host.Window(), OBJID_CLIENT, static_cast<LONG>(i + 1));
+            NotifyWinEvent(EVENT_OBJECT_INVOKED, m_host.Window(), OBJID_CLIENT,
+                           static_cast<LONG>(i + 1));
             return;
         }
     }
@@ -767,7 +815,8 @@ void AccessibleBridge::Update() {
         if (focus != m_seenFocus && GetFocus() == window) {
             for (size_t i = 0; i < items.size(); ++i) {
                 if (items[i].control == focus && !items[i].native)
-                    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, static_cast<LONG>(i + 1));
+                    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT,
+                                   static_cast<LONG>(i + 1));
             }
         }
     }

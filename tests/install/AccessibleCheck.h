@@ -27,8 +27,8 @@
 namespace installtest {
 
 inline bool operator==(const AccessibleNode& a, const AccessibleNode& b) {
-    return a.name == b.name && a.role == b.role && a.state == b.state && EqualRect(&a.place, &b.place) &&
-           a.value == b.value;
+    return a.name == b.name && a.role == b.role && a.state == b.state &&
+           EqualRect(&a.place, &b.place) && a.value == b.value;
 }
 
 inline void PrintTo(const AccessibleNode& n, std::ostream* os) {
@@ -86,12 +86,14 @@ inline std::vector<AccessibleNode> FromModel(HWND window, const std::vector<Expe
                    if (!c->IsEnabledInTree()) node.state |= STATE_SYSTEM_UNAVAILABLE;
                    if (c->AcceptsFocus()) node.state |= STATE_SYSTEM_FOCUSABLE;
                    if (c->IsFocused()) node.state |= STATE_SYSTEM_FOCUSED;
-                   if (auto* option = dynamic_cast<zandor::ui::COption*>(c); option && option->IsSelected())
+                   if (auto* option = dynamic_cast<zandor::ui::COption*>(c);
+                       option && option->IsSelected())
                        node.state |= STATE_SYSTEM_CHECKED;
                    if (e.role == kStatic || e.role == ROLE_SYSTEM_PROGRESSBAR)
                        node.state |= STATE_SYSTEM_READONLY;
                    if (e.role == ROLE_SYSTEM_LINK) node.state |= STATE_SYSTEM_LINKED;
-                   if (auto* combo = dynamic_cast<zandor::ui::CCombo*>(c)) place = combo->DropButtonRect();
+                   if (auto* combo = dynamic_cast<zandor::ui::CCombo*>(c))
+                       place = combo->DropButtonRect();
                    if (auto* bar = dynamic_cast<zandor::ui::CProgress*>(c))
                        node.value = std::to_wstring(bar->GetValue()) + L"%";
                    node.place = OnScreen(window, place);
@@ -149,9 +151,11 @@ inline std::wstring ProbePath() {
 inline std::pair<int, std::string> RunProbe(HWND window, const std::wstring& args) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring out = std::wstring(temp) + L"probe" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    const std::wstring out =
+        std::wstring(temp) + L"probe" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                              0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {-1, {}};
     std::wstring line = L"\"" + ProbePath() + L"\" " +
                         std::to_wstring(reinterpret_cast<uintptr_t>(window)) + L" " + args;
@@ -167,7 +171,8 @@ inline std::pair<int, std::string> RunProbe(HWND window, const std::wstring& arg
     if (!started) return {-1, {}};
     CloseHandle(info.hThread);
     DWORD code = 9;
-    if (WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 9);
+    if (WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(info.hProcess, 9);
     GetExitCodeProcess(info.hProcess, &code);
     CloseHandle(info.hProcess);
     std::ifstream in(std::filesystem::path(out), std::ios::binary);

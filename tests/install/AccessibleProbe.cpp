@@ -18,7 +18,8 @@ HWND g_window = nullptr;
 long g_child = 0;
 bool g_changed = false;
 
-void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                      DWORD) {
     if (event == EVENT_OBJECT_STATECHANGE && window == g_window && object == OBJID_CLIENT &&
         child == g_child) {
         g_changed = true;
@@ -43,13 +44,14 @@ int wmain(int argc, wchar_t** argv) {
     if (!IsWindow(g_window)) return 2;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(g_window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object)))) {
+    if (FAILED(AccessibleObjectFromWindow(g_window, static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IAccessible, reinterpret_cast<void**>(&object)))) {
         return 1;
     }
     int code = 0;
     if (mode == L"tree") {
-        for (const auto& node : installtest::ReadChildren(object)) WriteUtf8(DescribeNode(node) + L"\n");
+        for (const auto& node : installtest::ReadChildren(object))
+            WriteUtf8(DescribeNode(node) + L"\n");
     } else if (mode == L"toggle" && argc > 3) {
         g_child = std::wcstol(argv[3], nullptr, 10);
         DWORD process = 0;

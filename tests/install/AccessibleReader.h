@@ -47,7 +47,8 @@ inline AccessibleNode ReadNode(IAccessible* object, long id) {
     if (SUCCEEDED(object->get_accState(child, &v)) && v.vt == VT_I4) node.state = v.lVal;
     VariantClear(&v);
     long x = 0, y = 0, cx = 0, cy = 0;
-    if (SUCCEEDED(object->accLocation(&x, &y, &cx, &cy, child))) node.place = {x, y, x + cx, y + cy};
+    if (SUCCEEDED(object->accLocation(&x, &y, &cx, &cy, child)))
+        node.place = {x, y, x + cx, y + cy};
     return node;
 }
 
@@ -66,7 +67,8 @@ inline std::vector<AccessibleNode> ReadChildren(IAccessible* object) {
             nodes.back().id = c.lVal;
         } else if (c.vt == VT_DISPATCH && c.pdispVal) {
             IAccessible* own = nullptr;
-            if (SUCCEEDED(c.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own)))) {
+            if (SUCCEEDED(
+                    c.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own)))) {
                 nodes.push_back(ReadNode(own, CHILDID_SELF));
                 own->Release();
             } else {

@@ -140,8 +140,9 @@ TEST_F(Wizard, ADefaultActionTogglesAnOptionAndReadersHearIt) {
 
         std::vector<Heard> heard;
         g_heard = &heard;
-        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_INVOKED, nullptr,
-                                             Hear, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        HWINEVENTHOOK hook =
+            SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_INVOKED, nullptr, Hear,
+                            GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
         ASSERT_TRUE(hook);
         {
             const Reader reader(d.hwnd());
@@ -160,9 +161,13 @@ TEST_F(Wizard, ADefaultActionTogglesAnOptionAndReadersHearIt) {
             ASSERT_EQ(reader.get()->get_accState(ChildId(id), &state), S_OK);
             EXPECT_EQ(state.lVal & STATE_SYSTEM_CHECKED, 0);
             // A disabled control refuses it: clearing the agreement disables the install button.
-            ASSERT_EQ(reader.get()->accDoDefaultAction(ChildId(IdOf(kStartPageCustom, u"ckAgreement"))), S_OK);
+            ASSERT_EQ(
+                reader.get()->accDoDefaultAction(ChildId(IdOf(kStartPageCustom, u"ckAgreement"))),
+                S_OK);
             EXPECT_TRUE(WaitUntil(2000, [&] { return !d.Enabled(u"btnInstallNow"); }));
-            EXPECT_NE(reader.get()->accDoDefaultAction(ChildId(IdOf(kStartPageCustom, u"btnInstallNow"))), S_OK);
+            EXPECT_NE(
+                reader.get()->accDoDefaultAction(ChildId(IdOf(kStartPageCustom, u"btnInstallNow"))),
+                S_OK);
         }
         UnhookWinEvent(hook);
         g_heard = nullptr;
@@ -190,8 +195,9 @@ TEST_F(Wizard, ReadersHearPageChangesFocusTextsAndProgress) {
         UseOwnFolder(d);
         std::vector<Heard> heard;
         g_heard = &heard;
-        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_VALUECHANGE, nullptr,
-                                             Hear, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        HWINEVENTHOOK hook =
+            SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_VALUECHANGE, nullptr, Hear,
+                            GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
         ASSERT_TRUE(hook);
         auto hears = [&](DWORD event, LONG child) {
             const bool got = PumpUntil(3000, [&] {
@@ -210,11 +216,13 @@ TEST_F(Wizard, ReadersHearPageChangesFocusTextsAndProgress) {
             DWORD event;
             LONG child;
         } kSteps[] = {
-            {"custom settings shown", [&] { d.Click(u"btnChangeCustom"); }, EVENT_OBJECT_REORDER, CHILDID_SELF},
+            {"custom settings shown", [&] { d.Click(u"btnChangeCustom"); }, EVENT_OBJECT_REORDER,
+             CHILDID_SELF},
             {"focus to an option",
              [&] { d.Ask([&] { wizard.FindControl(u"ckCreateLink")->SetFocus(); }); },
              EVENT_OBJECT_FOCUS, IdOf(kStartPageCustom, u"ckCreateLink")},
-            {"installing page", [&] { d.Click(u"btnInstallNow"); }, EVENT_OBJECT_REORDER, CHILDID_SELF},
+            {"installing page", [&] { d.Click(u"btnInstallNow"); }, EVENT_OBJECT_REORDER,
+             CHILDID_SELF},
             {"progress", [&] { wizard.SetProgressFromAnyThread(42); }, EVENT_OBJECT_VALUECHANGE,
              IdOf(kInstallingPage, u"prgInstall")},
             {"status text",
@@ -246,7 +254,8 @@ TEST_F(Wizard, ADefaultActionRunsOnlyAfterTheCallReturned) {
         const auto boxDuringCall = d.Ask([&]() -> std::optional<bool> {
             IAccessible* object = nullptr;
             if (FAILED(AccessibleObjectFromWindow(d.hwnd(), static_cast<DWORD>(OBJID_CLIENT),
-                                                  IID_IAccessible, reinterpret_cast<void**>(&object))))
+                                                  IID_IAccessible,
+                                                  reinterpret_cast<void**>(&object))))
                 return std::nullopt;
             const HRESULT hr = object->accDoDefaultAction(ChildId(id));
             object->Release();
@@ -288,7 +297,8 @@ TEST_F(Wizard, ReadersAreCutOffOnceTheWindowIsGone) {
     long count = 0;
     EXPECT_EQ(own->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
     VARIANT end;
-    EXPECT_EQ(own->accNavigate(NAVDIR_FIRSTCHILD, ChildId(CHILDID_SELF), &end), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(own->accNavigate(NAVDIR_FIRSTCHILD, ChildId(CHILDID_SELF), &end),
+              CO_E_OBJNOTCONNECTED);
     own->Release();
 }
 
