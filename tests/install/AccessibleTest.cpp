@@ -273,7 +273,88 @@ TEST_F(Wizard, ADefaultActionRunsOnlyAfterTheCallReturned) {
     });
 }
 
+TEST_F(Wizard, ReadersFindControlsByPointAndMoveTheFocus) {
+    TestWizard wizard(u"");
+    RunWizardWith(wizard, [&](Driver& d) {
+        d.Click(u"btnChangeCustom");
+        const Reader reader(d.hwnd());
+        ASSERT_TRUE(reader.get());
+        const auto tree = reader.Tree();
+        ASSERT_EQ(tree.size(), kStartPageCustom.size());
+        for (size_t i = 0; i < tree.size(); ++i) {
+            SCOPED_TRACE(zandor::ToUtf8(kStartPageCustom[i].control));
+            const long id = static_cast<long>(i + 1);
+            const bool own = kStartPageCustom[i].role == kText;  // the edit's own object
+            const RECT& r = tree[i].place;
+            VARIANT hit;
+            ASSERT_EQ(
+                reader.get()->accHitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2, &hit),
+                S_OK);
+            EXPECT_EQ(hit.vt, own ? VT_DISPATCH : VT_I4);
+            if (!own) EXPECT_EQ(hit.lVal, id);
+            VariantClear(&hit);
+            VARIANT next;
+            const HRESULT hr = reader.get()->accNavigate(NAVDIR_NEXT, ChildId(id), &next);
+            if (i + 1 == tree.size()) {
+                EXPECT_EQ(hr, S_FALSE);
+            } else if (kStartPageCustom[i + 1].role == kText) {
+                EXPECT_EQ(next.vt, VT_DISPATCH);
+            } else {
+                EXPECT_EQ(next.vt, VT_I4);
+                EXPECT_EQ(next.lVal, id + 1);
+            }
+            VariantClear(&next);
+        }
+
+        const long option = IdOf(kStartPageCustom, u"ckAgreement");
+        ASSERT_EQ(reader.get()->accSelect(SELFLAG_TAKEFOCUS, ChildId(option)), S_OK);
+        EXPECT_TRUE(
+            d.Ask([&] { return wizard.FindControl(u"ckAgreement")->IsFocused(); }).value_or(false));
+        VARIANT focus;
+        ASSERT_EQ(reader.get()->get_accFocus(&focus), S_OK);
+        EXPECT_EQ(focus.vt, VT_I4);
+        EXPECT_EQ(focus.lVal, option);
+        EXPECT_EQ(reader.get()->accSelect(SELFLAG_TAKEFOCUS, ChildId(1)), S_FALSE) << "a text";
+        // Into the path box: its native edit gets the keys, and the focus is its own object.
+        const long path = IdOf(kStartPageCustom, u"edtSetInstallPath");
+        ASSERT_EQ(reader.get()->accSelect(SELFLAG_TAKEFOCUS, ChildId(path)), S_OK);
+        EXPECT_TRUE(d.Ask([&] {
+                         auto* edit = wizard.FindControl<zandor::ui::CEdit>(u"edtSetInstallPath");
+                         return GetFocus() == edit->NativeWindow();
+                     }).value_or(false));
+        ASSERT_EQ(reader.get()->get_accFocus(&focus), S_OK);
+        EXPECT_EQ(focus.vt, VT_DISPATCH);
+        VariantClear(&focus);
+        d.Click(u"btnClosePageStart");
+    });
+}
+
+// The host's thread is an apartment already, as an installer's main thread is: the wizard keeps
+// it and leaves it so, and the thread goes on pumping after the wizard, as the installer's does.
 TEST_F(Wizard, ReadersAreCutOffOnceTheWindowIsGone) {
+    const zandor::ComScope hostApartment;
+    ASSERT_TRUE(hostApartment.ok());
+    std::atomic<HWND> window{nullptr};
+    std::atomic<bool> holding{false}, done{false};
+    HANDLE askAgain = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HRESULT before = E_FAIL, countAfter = S_OK, nameAfter = S_OK;
+    std::thread other([&] {  // a reader in another apartment
+        WaitUntil(10000, [&] { return window.load() != nullptr; });
+        {
+            const Reader reader(window.load());
+            long count = 0;
+            if (reader.get()) before = reader.get()->get_accChildCount(&count);
+            holding = true;
+            WaitForSingleObject(askAgain, 30000);
+            if (reader.get()) {
+                countAfter = reader.get()->get_accChildCount(&count);
+                BSTR name = nullptr;
+                nameAfter = reader.get()->get_accName(ChildId(1), &name);
+                SysFreeString(name);
+            }
+        }
+        done = true;
+    });
     IAccessible* own = nullptr;  // the window thread's direct reference
     TestWizard wizard(u"");
     RunWizardWith(wizard, [&](Driver& d) {
@@ -281,18 +362,22 @@ TEST_F(Wizard, ReadersAreCutOffOnceTheWindowIsGone) {
             AccessibleObjectFromWindow(d.hwnd(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                        reinterpret_cast<void**>(&own));
         });
-        ASSERT_TRUE(own);
-        const Reader reader(d.hwnd());
-        ASSERT_TRUE(reader.get());
-        long count = 0;
-        ASSERT_EQ(reader.get()->get_accChildCount(&count), S_OK);
-        EXPECT_EQ(count, static_cast<long>(kStartPage.size()));
+        window = d.hwnd();
+        EXPECT_TRUE(WaitUntil(10000, [&] { return holding.load(); }));
         d.Click(u"btnClosePageStart");
-        ASSERT_TRUE(d.WaitEnded(5000));
-        EXPECT_EQ(reader.get()->get_accChildCount(&count), RPC_E_DISCONNECTED);
-        BSTR name = nullptr;
-        EXPECT_EQ(reader.get()->get_accName(ChildId(1), &name), RPC_E_DISCONNECTED);
     });
+    SetEvent(askAgain);
+    EXPECT_TRUE(PumpUntil(20000, [&] { return done.load(); }));
+    other.join();
+    CloseHandle(askAgain);
+    EXPECT_EQ(before, S_OK);
+    // The call no longer reaches the object: COM itself answers. Wine says "disconnected"
+    // while another stub of the interface lives in the apartment, else "unknown interface".
+    auto cutOff = [](HRESULT hr) {
+        return hr == RPC_E_DISCONNECTED || hr == HRESULT_FROM_WIN32(RPC_S_UNKNOWN_IF);
+    };
+    EXPECT_PRED1(cutOff, countAfter);
+    EXPECT_PRED1(cutOff, nameAfter);
     ASSERT_TRUE(own);
     long count = 0;
     EXPECT_EQ(own->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
@@ -300,6 +385,10 @@ TEST_F(Wizard, ReadersAreCutOffOnceTheWindowIsGone) {
     EXPECT_EQ(own->accNavigate(NAVDIR_FIRSTCHILD, ChildId(CHILDID_SELF), &end),
               CO_E_OBJNOTCONNECTED);
     own->Release();
+    // Still the host's apartment: the wizard undid exactly what it did.
+    const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(again, S_FALSE);
+    if (SUCCEEDED(again)) CoUninitialize();
 }
 
 }  // namespace
