@@ -13,8 +13,8 @@
 #include "install/InputSetting.h"
 #include "install/SystemFolderList.h"
 #include "shell/Folders.h"
+#include "ui/Combo.h"
 #include "ui/Edit.h"
-#include "ui/LayoutScale.h"
 
 using namespace zandor;
 using namespace zandor::ui;
@@ -87,13 +87,9 @@ bool CInputSetting::ValidateInstallFolder() {
 }
 
 void CInputSetting::OnDropDown(Notification& n) {
-    CControl* combo = FindControl(u"comSelectPath");
+    auto* combo = FindControl<CCombo>(u"comSelectPath");
     if (!combo || n.sender != combo) return;
-    const int dpi = Host().Dpi();
-    const Rect box = combo->GetPos();
-    const Rect strip{box.right - ScaleToDpi(25, dpi), box.top + ScaleToDpi(5, dpi),
-                     box.right - ScaleToDpi(5, dpi), box.bottom - ScaleToDpi(5, dpi)};
-    if (strip.Contains(n.point)) BrowseInstallFolder();
+    if (combo->DropButtonRect().Contains(n.point)) BrowseInstallFolder();
 }
 
 void CInputSetting::BrowseInstallFolder() {

@@ -107,6 +107,10 @@ void CButton::Event(const UiEvent& event) {
     }
 }
 
+void CButton::Press() {
+    Activate({(m_rect.left + m_rect.right) / 2, (m_rect.top + m_rect.bottom) / 2});
+}
+
 void CButton::Activate(Point point) {
     if (GetHost()) GetHost()->SendNotify(this, u"click", point);
 }

@@ -21,6 +21,8 @@ public:
     bool AcceptsFocus() const override { return true; }
     bool BlocksCaptionDrag() const override { return true; }
     void Event(const UiEvent& event) override;
+    // A click from code, as the mouse in the middle of the button would make it.
+    void Press();
 
 protected:
     void DoPaint(HDC dc, const Rect& dirty) override;

@@ -3,6 +3,7 @@
 #include "ui/AttributeTable.h"
 #include "ui/LayoutScale.h"
 #include "ui/ControlHost.h"
+#include "ui/LayoutScale.h"
 
 namespace zandor::ui {
 namespace {
@@ -25,6 +26,13 @@ void CCombo::SetNormalImage(ImageRef image) {
     if (image == m_normalImage) return;
     m_normalImage = std::move(image);
     Invalidate();
+}
+
+Rect CCombo::DropButtonRect() const {
+    const int dpi = GetHost() ? GetHost()->Dpi() : 96;
+    const Rect box = GetPos();
+    return {box.right - ScaleToDpi(25, dpi), box.top + ScaleToDpi(5, dpi),
+            box.right - ScaleToDpi(5, dpi), box.bottom - ScaleToDpi(5, dpi)};
 }
 
 void CCombo::Event(const UiEvent& event) {

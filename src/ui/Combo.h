@@ -11,6 +11,8 @@ public:
     void SetDropBoxSize(Size size) { m_dropBoxSize = size; }
     Size GetDropBoxSize() const { return m_dropBoxSize; }
     void SetNormalImage(ImageRef image);
+    // The drop button at the right end of the frame, in window coordinates.
+    Rect DropButtonRect() const;
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
     void Rescale(int fromDpi, int toDpi) override;

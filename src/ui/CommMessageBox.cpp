@@ -1,5 +1,6 @@
 #include "ui/CommMessageBox.h"
 
+#include "frame/Handles.h"
 #include "ui/KeyboardMode.h"
 #include "ui/Label.h"
 #include "ui/LayoutScale.h"
@@ -22,6 +23,7 @@ constexpr DWORD kBoxStyle = 0x96C80000;
 }  // namespace
 
 int CCommMessageBox::Ask(HWND owner, int mode, const std::u16string& text) {
+    const ComScope com;  // for readers, as the wizards have it
     CCommMessageBox box;
     if (!box.Create(owner, L"", kBoxStyle)) return kQuit;
     box.CenterWindow();

@@ -136,6 +136,7 @@ bool CControlHost::FilterMessage(const MSG& msg) {
 }
 
 void CControlHost::Invalidate(const Rect& area) {
+    ++m_changeCount;
     if (!m_window || area.Empty()) return;
     if (GetCurrentThreadId() != m_thread && !m_warnedThread) {
         m_warnedThread = true;
@@ -147,6 +148,7 @@ void CControlHost::Invalidate(const Rect& area) {
 }
 
 void CControlHost::NeedLayout() {
+    ++m_changeCount;
     if (m_layoutPending || !m_window) return;
     m_layoutPending = true;
     // Nothing may be invalid yet; the layout runs at the next paint.

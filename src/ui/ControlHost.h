@@ -87,6 +87,8 @@ public:
 
     // Counts painted frames, for the benchmark and repaint checks.
     unsigned PaintCount() const { return m_paintCount; }
+    // Grows with every repaint or layout asked for: what a change of the controls sets off.
+    unsigned ChangeCount() const { return m_changeCount; }
 
     void RegisterEdit(CEdit* edit);
     void UnregisterEdit(CEdit* edit);
@@ -129,6 +131,7 @@ private:
     std::vector<IMessageFilterUI*> m_filters;
     std::vector<CEdit*> m_edits;
     unsigned m_paintCount = 0;
+    unsigned m_changeCount = 0;
 };
 
 }  // namespace zandor::ui

@@ -120,6 +120,7 @@ bool WindowImplBase::BuildSkin(std::string& why) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_host.Attach(GetHWND(), std::move(skin), read.layout->window,
                   std::make_unique<CFontTable>(read.layout->fonts), std::move(root), dpi);
+    m_host.AddNotifier(&m_access);  // first: a reader hears of a click before it acts
     m_host.AddNotifier(this);
     m_host.AddMessageFilter(this);
     return true;
@@ -151,6 +152,15 @@ void WindowImplBase::PrepareToShow() {
 }
 
 LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (m_access.HandleMessage(message, wParam, lParam, result)) return result;
+    if (message == WM_NCDESTROY) m_access.Disconnect();
+    result = Dispatch(message, wParam, lParam);
+    m_access.Update();
+    return result;
+}
+
+LRESULT WindowImplBase::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     bool handled = false;
     LRESULT result = 0;
     switch (message) {

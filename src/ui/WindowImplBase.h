@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Accessible.h"
 #include "ui/ControlHost.h"
 #include "ui/DialogBuilderCallback.h"
 #include "ui/NotifyPump.h"
@@ -80,11 +81,13 @@ protected:
 private:
     LRESULT OnCreate();
     bool BuildSkin(std::string& why);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     CControlHost m_host;
     // The layout's window and fonts at 96 DPI, to scale again when the density changes.
     WindowDesc m_designWindow;
     std::vector<FontDesc> m_designFonts;
+    AccessibleBridge m_access{m_host};
     bool m_shown = false;
 };
 

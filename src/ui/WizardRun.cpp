@@ -1,5 +1,6 @@
 #include "ui/WizardRun.h"
 
+#include "frame/Handles.h"
 #include "ui/MessageLoop.h"
 
 namespace zandor::ui {
@@ -7,6 +8,9 @@ namespace zandor::ui {
 bool RunWizardWindow(WindowImplBase& window, const WizardRun& run, WizardWorker& worker,
                      bool& loopEnded, const std::function<void(HWND)>& created,
                      const std::function<void()>& ending) {
+    // Readers reach the window's accessible object through COM: the thread is an apartment
+    // before the window exists. A host that made it one already keeps its own.
+    const ComScope com;
     HWND hwnd = window.Create(nullptr, run.title, run.style);
     if (!hwnd) return false;
     created(hwnd);
