@@ -2,14 +2,17 @@
 
 #include <iterator>
 
+#include "frame/Language.h"
+
 namespace zandor::ui {
 namespace {
 
-const std::u16string_view kTexts[] = {
-    u"关闭",     u"最小化", u"浏览",     u"立即安装",
-    u"立即运行", u"完成",   u"确定",     u"取消",
-    u"开始卸载", u"请输入您的意见或建议：", u"按下", u"选中",
-    u"取消选中", u"跳转",
+const TextId kTexts[] = {
+    TextId::NameClose,         TextId::NameMinimize,     TextId::NameBrowse,
+    TextId::NameInstallNow,    TextId::NameRunNow,       TextId::NameFinish,
+    TextId::NameYes,           TextId::NameNo,           TextId::NameCancel,
+    TextId::NameStartUninstall, TextId::UninstallCommentHint, TextId::ActionPress,
+    TextId::ActionCheck,       TextId::ActionUncheck,    TextId::ActionJump,
 };
 static_assert(std::size(kTexts) == static_cast<size_t>(SpokenText::Jump) + 1);
 
@@ -26,7 +29,7 @@ const struct {
     {u"btnInstallRun", SpokenText::RunNow},
     {u"btnInstallFinish", SpokenText::Finish},
     {u"btnYes", SpokenText::Confirm},
-    {u"btnNo", SpokenText::Cancel},
+    {u"btnNo", SpokenText::No},
     {u"btnUnInstallStart", SpokenText::StartUninstall},
     {u"btnUnInstallCancel", SpokenText::Cancel},
     {u"btnUnInstallFinish", SpokenText::Finish},
@@ -43,7 +46,7 @@ bool Matches(std::u16string_view pattern, std::u16string_view name) {
 }  // namespace
 
 std::u16string_view Spoken(SpokenText text) {
-    return kTexts[static_cast<size_t>(text)];
+    return Text(UiLanguage(), kTexts[static_cast<size_t>(text)]);
 }
 
 std::u16string_view ImageControlName(std::u16string_view control) {

@@ -1,5 +1,5 @@
 // What a screen reader says where the skin only paints: the names of controls whose text is in
-// their images, and the actions offered. Every such text is here and nowhere else.
+// their images, and the actions offered, from the open wizard's language table.
 #pragma once
 
 #include <string_view>
@@ -14,6 +14,7 @@ enum class SpokenText {
     RunNow,
     Finish,
     Confirm,
+    No,
     Cancel,
     StartUninstall,
     Comment,
