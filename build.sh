@@ -226,9 +226,18 @@ cmd_bench() {
         "$out/upload.txt" "$ROOT/dist/x86-unicode/ZandorSetup.dll" "$out/results.json"
 }
 
+# The house's second product, for its start page in the demo.
+build_demo_product() {
+    configure "$BUILD/demo-product" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DZANDOR_TESTS=OFF -DZANDOR_PROFILE="$ROOT/profiles/pendrix" \
+        -DZANDOR_STATS_URL=http://127.0.0.1:8766
+    cmake --build "$BUILD/demo-product" --target ZandorSetup Viewdesk -j "$JOBS"
+}
+
 cmd_demo() {
     cmd_setup
     step "demo: ZandorSetup.dll" build_dist
+    step "demo: the second product's ZandorSetup.dll" build_demo_product
     "$ROOT/scripts/demo.sh"
 }
 

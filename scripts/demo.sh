@@ -2,7 +2,8 @@
 # Runs the example installer and uninstaller under Wine as a person would (the end-to-end
 # driver: real clicks and keys on their windows), shows the message box in both modes, and saves
 # a screenshot of every window state under build/demo/, with the statistics report of the run;
-# then both wizards in English (an installer with $LANGUAGE 1033) under build/demo/en-US/.
+# then both wizards in English (an installer with $LANGUAGE 1033) under build/demo/en-US/, and
+# the house's second product's start page as build/demo/product-start.png.
 set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
 
@@ -79,6 +80,18 @@ wait "$boxes" || fail "the message box demo exited with status $?"
     fail "the en-US run failed"
 }
 echo "demo: the en-US pages saved in $out/en-US"
+
+# The house's second product, from its profile: installed and uninstalled end to end; its
+# start page is kept.
+product="$BUILD/demo-product"
+"$ROOT/tests/e2e/run-product-e2e.sh" "$product/bin" "$product/bin/Viewdesk.exe" \
+    "$ROOT/profiles/pendrix" "$product/generated/profile/ZandorProfile.nsh" 8766 \
+    "$out/product" >"$out/product.log" 2>&1 || {
+    tail -n 20 "$out/product.log"
+    fail "the second product's run failed"
+}
+cp "$out/product/shots/01-start.png" "$out/product-start.png"
+echo "demo: the second product's start page saved as $out/product-start.png"
 
 # The statistics the run reported, as the reference server shows them.
 "$ROOT/tests/stats/server-fixture.sh" start "$out" statserver python3 "$ROOT/tools/statserver/statserver.py" \
