@@ -24,7 +24,6 @@ public:
     Rect GetTextPadding() const { return m_textPadding; }
     bool IsShowHtml() const { return m_showHtml; }
     void SetShowHtml(bool html);
-    bool IsShowHtml() const { return m_showHtml; }
 
     bool ApplyAttribute(std::string_view name, const Value& value) override;
     void Rescale(int fromDpi, int toDpi) override;
