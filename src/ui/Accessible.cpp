@@ -278,9 +278,8 @@ public:
     STDMETHODIMP get_accChild(VARIANT c, IDispatch** out) override {
         return Inner(&IAccessible::get_accChild, c, out);
     }
-    STDMETHODIMP get_accValue(VARIANT c, BSTR* out) override {
-        return Inner(&IAccessible::get_accValue, c, out);
-    }
+    // The edit's text, never the cue it may be showing in its window.
+    STDMETHODIMP get_accValue(VARIANT child, BSTR* out) override;
     STDMETHODIMP get_accDescription(VARIANT c, BSTR* out) override {
         return Inner(&IAccessible::get_accDescription, c, out);
     }
@@ -561,6 +560,16 @@ public:
     STDMETHODIMP put_accName(VARIANT, BSTR) override { return DISP_E_MEMBERNOTFOUND; }
     STDMETHODIMP put_accValue(VARIANT, BSTR) override { return DISP_E_MEMBERNOTFOUND; }
 
+    // The text of an edit, asked by the edit's own wrapper.
+    HRESULT EditValue(CControl* control, BSTR* out) {
+        return Guarded([&]() -> HRESULT {
+            for (const AccessibleItem& item : Items()) {
+                if (item.control != control) continue;
+                if (auto* edit = dynamic_cast<CEdit*>(control)) return ToBstr(edit->GetText(), out);
+            }
+            return S_FALSE;
+        });
+    }
     // The name of an edit's object, asked by the edit's own wrapper.
     HRESULT EditName(CControl* control, BSTR* out) {
         return Guarded([&]() -> HRESULT {
@@ -680,6 +689,15 @@ HRESULT CAccessibleEdit::get_accName(VARIANT child, BSTR* out) {
     if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
         return m_inner.get()->get_accName(child, out);
     return m_parent->EditName(m_control, out);
+}
+
+HRESULT CAccessibleEdit::get_accValue(VARIANT child, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!m_parent || !m_inner) return CO_E_OBJNOTCONNECTED;
+    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+        return m_inner.get()->get_accValue(child, out);
+    return m_parent->EditValue(m_control, out);
 }
 
 ComPtr<IAccessible> CAccessibleClient::EditObject(const AccessibleItem& item) {
