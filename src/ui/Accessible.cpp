@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frame/SystemLibrary.h"
+#include "frame/Wide.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"
@@ -54,20 +55,9 @@ UINT ActionMessage() {
     return message;
 }
 
-const wchar_t* Wide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
 HRESULT ToBstr(const std::u16string& text, BSTR* out) {
-    *out = SysAllocStringLen(Wide(text), static_cast<UINT>(text.size()));
+    *out = SysAllocStringLen(AsWide(text), static_cast<UINT>(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-std::u16string WindowText(HWND window) {
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()),
-                                                   static_cast<int>(text.size()))));
-    return text;
 }
 
 VARIANT ChildVariant(long id) {

@@ -8,6 +8,13 @@
 
 namespace zandor::ui {
 
+std::u16string WindowText(HWND window) {
+    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
+    text.resize(static_cast<size_t>(
+        GetWindowTextW(window, AsWide(text.data()), static_cast<int>(text.size()))));
+    return text;
+}
+
 CEdit::~CEdit() {
     if (m_native && IsWindow(m_native)) DestroyWindow(m_native);
 }
@@ -116,12 +123,7 @@ void CEdit::OnCommand(WORD code) {
     switch (code) {
         case EN_CHANGE: {
             if (m_settingText) break;
-            const int length = GetWindowTextLengthW(m_native);
-            std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-            const int got =
-                GetWindowTextW(m_native, AsWide(text.data()), length + 1);
-            text.resize(static_cast<size_t>(got));
-            m_value = std::move(text);
+            m_value = WindowText(m_native);
             break;
         }
         case EN_SETFOCUS:

@@ -13,6 +13,9 @@ class CBackBuffer;
 // The toolkit's limit for an edit whose layout sets none.
 constexpr int kDefaultEditLimit = 255;
 
+// The text of a native window, as it holds it now.
+std::u16string WindowText(HWND window);
+
 class CEdit : public CLabel {
 public:
     ~CEdit() override;

@@ -1,5 +1,6 @@
 #include "ui/KeyboardMode.h"
 
+#include "ui/Button.h"
 #include "ui/ControlHost.h"
 #include "ui/Edit.h"
 #include "ui/Option.h"
@@ -7,10 +8,10 @@
 namespace zandor::ui {
 namespace {
 
-// As a key on a focused control clicks it: the control's own click, its toggle included.
+// As a key on a focused control clicks it: the button's own click, an option's toggle included.
 void Click(CControl* control) {
-    if (control && control->IsVisibleInTree() && control->IsEnabledInTree())
-        control->Event({EventType::KeyDown, {}, VK_SPACE});
+    auto* button = dynamic_cast<CButton*>(control);
+    if (button && button->IsVisibleInTree() && button->IsEnabledInTree()) button->Press();
 }
 
 }  // namespace

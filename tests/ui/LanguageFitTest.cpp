@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "frame/Language.h"
+#include "frame/Wide.h"
 #include "ui/CommMessageBox.h"
 #include "ui/Container.h"
 #include "ui/HtmlText.h"
@@ -29,7 +30,7 @@ int TextWidth(HFONT font, std::u16string_view text) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
-    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+    GetTextExtentPoint32W(dc, AsWide(text.data()),
                           static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
