@@ -216,7 +216,7 @@ cmd_bench() {
         --target ui_bench ui_progress_bench stats_upload_bench zandor_idle
     mkdir -p "$out"
     "$ROOT/bench/install/run-compare-bench.sh" "$rounds"
-    "$ROOT/bench/install/run-start-trace.sh" ours nsisfloor nsispadded | tee "$out/trace.txt"
+    "$ROOT/bench/install/run-start-trace.sh" ours nsisfloor nsispadded nsispadded500 | tee "$out/trace.txt"
     "$ROOT/bench/ui/run-toolkit-bench.sh" "$BUILD/win32" | tee "$out/toolkit.txt"
     "$ROOT/bench/stats/run-upload-bench.sh" "$BUILD/win32" | tee "$out/upload.txt"
     "$ROOT/bench/size/run-size-bench.sh" "$BUILD/dist" | tee "$out/size.txt"

@@ -7,7 +7,7 @@ import statistics
 import sys
 
 samples_tsv, toolkit_out, upload_out, dll, results_json = sys.argv[1:6]
-KINDS = ("ours", "mui2", "nsisfloor", "nsispadded", "floor")
+KINDS = ("ours", "mui2", "nsisfloor", "nsispadded", "nsispadded500", "floor")
 
 samples = {}
 for line in open(samples_tsv):
@@ -86,6 +86,7 @@ results["ratios"] = {
     "visible_ours_to_mui2": ratio_value("visible_ms", "ours", "mui2"),
     "visible_nsisfloor_to_mui2": ratio_value("visible_ms", "nsisfloor", "mui2"),
     "visible_nsispadded_to_nsisfloor": ratio_value("visible_ms", "nsispadded", "nsisfloor"),
+    "visible_nsispadded500_to_nsisfloor": ratio_value("visible_ms", "nsispadded500", "nsisfloor"),
     "visible_ours_to_bare": ratio_value("visible_ms", "ours", "floor"),
     "rss_ours_minus_mui2_mib": (med("rss_kb", "ours") - med("rss_kb", "mui2")) / 1024,
 }
@@ -124,6 +125,10 @@ if r["visible_nsisfloor_to_mui2"] and r["visible_nsispadded_to_nsisfloor"]:
     print("NSIS floor / MUI2 %.2f; padded floor / floor %.2f (%.0f ms for the plug-in's size alone); ours / bare window %.2f"
           % (r["visible_nsisfloor_to_mui2"], r["visible_nsispadded_to_nsisfloor"],
              med("visible_ms", "nsispadded") - med("visible_ms", "nsisfloor"), r["visible_ours_to_bare"]))
+if r["visible_nsispadded500_to_nsisfloor"]:
+    print("floor padded to 500 KiB / floor %.2f (%.0f ms): the size target's own cost, before any code of a plug-in runs"
+          % (r["visible_nsispadded500_to_nsisfloor"],
+             med("visible_ms", "nsispadded500") - med("visible_ms", "nsisfloor")))
 print()
 micro = results["micro"]
 print("micro-benchmarks")

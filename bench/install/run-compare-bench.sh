@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Our skinned installer against the stock Modern UI 2 installer of the same payload, the NSIS
 # floor (an installer of the same payload whose plug-in shows one plain window), that floor with
-# its plug-in padded to our DLL's size, and a bare Win32 window, run interleaved under Wine on a private display with one
-# persistent wineserver. Writes ROUND lines to build/bench/compare/samples.tsv and prints them.
+# its plug-in padded to our DLL's size and to 500 KiB, and a bare Win32 window, run interleaved
+# under Wine on a private display with one persistent wineserver. Writes ROUND lines to build/bench/compare/samples.tsv and prints them.
 # usage: bench/install/run-compare-bench.sh [ROUNDS]   (after ./build.sh dist; default 10)
 set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/common.sh"
@@ -47,19 +47,25 @@ floor_plugin() {  # DIR [PAD_FILE]
         ${2:+-DPAD_FILE="\"$2\""} -o "$1/ZandorFloor.dll" "$here/FloorPlugin.c"
 }
 floor_plugin "$out/nsisfloor"
+padded_floor() {  # DIR BYTES: the floor plug-in padded with incompressible bytes to BYTES
+    local want=$2 pad
+    pad=$((want - $(stat -c %s "$out/nsisfloor/ZandorFloor.dll")))
+    for _ in 1 2; do  # the second pass takes off what section padding added
+        /usr/bin/python3 -c 'import random, sys; sys.stdout.buffer.write(random.Random(16).randbytes(int(sys.argv[1])))' \
+            "$pad" >"$out/pad.bin"
+        floor_plugin "$1" "$out/pad.bin"
+        pad=$((pad + want - $(stat -c %s "$1/ZandorFloor.dll")))
+    done
+}
 want=$(stat -c %s "$dll")
-pad=$((want - $(stat -c %s "$out/nsisfloor/ZandorFloor.dll")))
-for _ in 1 2; do  # the second pass takes off what section padding added
-    /usr/bin/python3 -c 'import random, sys; sys.stdout.buffer.write(random.Random(16).randbytes(int(sys.argv[1])))' \
-        "$pad" >"$out/pad.bin"
-    floor_plugin "$out/nsispadded" "$out/pad.bin"
-    pad=$((pad + want - $(stat -c %s "$out/nsispadded/ZandorFloor.dll")))
-done
-for kind in nsisfloor nsispadded; do
+padded_floor "$out/nsispadded" "$want"
+# The same at the size the plug-in is meant to stay under (500 KiB): what that size alone costs.
+padded_floor "$out/nsispadded500" $((500 * 1024))
+for kind in nsisfloor nsispadded nsispadded500; do
     makensis -V2 -DPLUGIN_DIR="$out/$kind" -DPAYLOAD="$out" -DOUTFILE="$out/$kind.exe" \
         "$here/FloorNsis.nsi" >"$out/makensis-$kind.log" 2>&1 || { cat "$out/makensis-$kind.log"; exit 1; }
 done
-echo "floor plug-ins: $(stat -c %s "$out/nsisfloor/ZandorFloor.dll") and $(stat -c %s "$out/nsispadded/ZandorFloor.dll") bytes (ours $want)"
+echo "floor plug-ins: $(stat -c %s "$out/nsisfloor/ZandorFloor.dll"), $(stat -c %s "$out/nsispadded/ZandorFloor.dll") and $(stat -c %s "$out/nsispadded500/ZandorFloor.dll") bytes (ours $want)"
 gcc -O2 -o "$out/xwatch" "$here/xwatch.c" -lX11
 xwatch="$out/xwatch"
 
@@ -153,7 +159,7 @@ run() {
     clean
 }
 
-kinds="ours ${variants[*]} mui2 nsisfloor nsispadded floor"
+kinds="ours ${variants[*]} mui2 nsisfloor nsispadded nsispadded500 floor"
 echo "compare bench: display $DISPLAY, $(nproc) cores, $(wine --version), $rounds rounds"
 for kind in $kinds; do run "$kind" 0; done  # warm-up: caches, finish references
 : >"$out/samples.tsv"
