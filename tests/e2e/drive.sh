@@ -50,3 +50,32 @@ uninstaller_pids() {
     return 0
 }
 uninstaller_running() { [[ -n $(uninstaller_pids) ]]; }
+
+# claim_stats_port PORT: the reference server must listen on the plug-in's built-in statistics
+# port, which is the same for every work tree of this machine. A run of another tree that holds
+# it is waited for (up to 10 minutes) instead of failing. A holder process of its own keeps the
+# lock, so no program this run starts inherits it, and it lets go once this shell has ended.
+claim_stats_port() {
+    local port=$1 owner=$$ ready
+    ready=$(mktemp)
+    (
+        exec 9>"${TMPDIR:-/tmp}/zandor-stats-port-$port.lock"
+        flock -w 600 9 || exit 1
+        echo held >"$ready"
+        while kill -0 "$owner" 2>/dev/null; do sleep 0.2; done
+    ) </dev/null >/dev/null 2>&1 &
+    local holder=$!
+    while [[ ! -s $ready ]]; do
+        kill -0 "$holder" 2>/dev/null || {
+            rm -f "$ready"
+            echo "FAILED: another run kept port $port for 10 minutes"
+            exit 1
+        }
+        sleep 0.1
+    done
+    rm -f "$ready"
+    if (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+        echo "FAILED: port $port is taken; the statistics server needs it"
+        exit 1
+    fi
+}

@@ -112,10 +112,7 @@ stop_started() {
 
 # --- the reference statistics server, on the address the plug-in was built with ----------
 stats_port=8765
-if (echo >"/dev/tcp/127.0.0.1/$stats_port") 2>/dev/null; then
-    echo "FAILED: port $stats_port is taken; the statistics server needs it"
-    exit 1
-fi
+claim_stats_port "$stats_port"
 fixture="$root/tests/stats/server-fixture.sh"
 "$fixture" start "$work" statserver python3 "$root/tools/statserver/statserver.py" \
     --port "$stats_port" --db "$work/stats.sqlite3" >/dev/null

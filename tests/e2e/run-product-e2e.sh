@@ -80,10 +80,7 @@ stop_started() {
     local pid
     for pid in "${started[@]}" $(uninstaller_pids); do kill "$pid" 2>/dev/null || true; done
 }
-if (echo >"/dev/tcp/127.0.0.1/$stats_port") 2>/dev/null; then
-    echo "FAILED: port $stats_port is taken; the statistics server needs it"
-    exit 1
-fi
+claim_stats_port "$stats_port"
 fixture="$root/tests/stats/server-fixture.sh"
 "$fixture" start "$work" statserver python3 "$root/tools/statserver/statserver.py" \
     --port "$stats_port" --db "$work/stats.sqlite3" --product-code "$p_stats_product_code" >/dev/null
