@@ -112,8 +112,9 @@ configure() {  # DIR [cmake args...]
 }
 
 build_dist() {
-    # Gone before anything can fail: a failed build must not leave the last DLL looking current.
-    rm -f "$DIST/x86-unicode/ZandorSetup.dll"
+    # Gone before anything can fail: a failed build must not leave the last DLL or release zip
+    # looking current.
+    rm -f "$DIST/x86-unicode/ZandorSetup.dll" "$BUILD"/release/ZandorSetup-*.zip "$BUILD"/release/ZandorSetup-*.zip.sha256
     configure "$BUILD/dist" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DZANDOR_TESTS=OFF "$@"
     cmake --build "$BUILD/dist" --target ZandorSetup zandor_idle zandor_messagebox_demo Viewdesk -j "$JOBS"
