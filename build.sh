@@ -121,6 +121,7 @@ build_dist() {
     # dist/ is rebuilt from nothing each time; the zip and its .sha256 go to build/release/.
     python3 "$ROOT/tools/dist/make_dist.py" --dll "$BUILD/dist/bin/ZandorSetup.dll" \
         --viewer "$BUILD/dist/bin/Viewdesk.exe" --out "$DIST" --zip-dir "$BUILD/release" \
+        --profile-nsh "$BUILD/dist/generated/profile/ZandorProfile.nsh" \
         >"$BUILD/dist/pack.log"
 }
 

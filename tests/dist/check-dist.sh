@@ -3,14 +3,14 @@
 # the zip lists exactly the laid-out files with fixed times and permissions; a stale file does
 # not survive a repack; a foreign folder is never emptied; and a copy of the distribution alone
 # builds both examples, the small one installing silently under Wine.
-# usage: check-dist.sh DLL VIEWER_EXE WORK_DIR
+# usage: check-dist.sh DLL VIEWER_EXE PROFILE_NSH WORK_DIR
 set -euo pipefail
-dll=$1 viewer=$2 work=$3
+dll=$1 viewer=$2 profile_nsh=$3 work=$4
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 rm -rf "$work" && mkdir -p "$work"
 pack() {  # NAME
     python3 "$root/tools/dist/make_dist.py" --dll "$dll" --viewer "$viewer" \
-        --out "$work/$1/dist" --zip-dir "$work/$1/zip" >"$work/$1.log"
+        --profile-nsh "$profile_nsh" --out "$work/$1/dist" --zip-dir "$work/$1/zip" >"$work/$1.log"
 }
 fail() {
     echo "FAILED: $*"
@@ -25,11 +25,14 @@ version="$(sed -nE 's/^project\(ZandorSetup VERSION ([0-9.]+).*/\1/p' "$root/CMa
 [[ $name == "ZandorSetup-$version.zip" ]] || fail "zip named $name, version is $version"
 cmp -s "$zip_a" "$work/b/zip/$name" || fail "two packs of the same inputs differ"
 (cd "$work/a/zip" && sha256sum -c --quiet "$name.sha256") || fail "the .sha256 file does not match"
+cmp -s "$profile_nsh" "$work/a/dist/include/ZandorProfile.nsh" ||
+    fail "include/ZandorProfile.nsh is not the profile names the plug-in was built with"
 
 python3 - "$zip_a" "$work/a/dist" <<'PY'
 import pathlib, sys, zipfile
 zip_path, dist = sys.argv[1], pathlib.Path(sys.argv[2])
-wanted = ["x86-unicode/ZandorSetup.dll", "include/ZandorSetup.nsh", "examples/Example.nsi",
+wanted = ["x86-unicode/ZandorSetup.dll", "include/ZandorSetup.nsh", "include/ZandorProfile.nsh",
+          "examples/Example.nsi",
           "examples/Minimal.nsi", "examples/payload/readme.txt", "examples/Viewdesk.exe",
           "docs/Exports.md", "statserver/statserver.py", "statserver/README.md", "README.txt",
           "LICENSE.txt"]

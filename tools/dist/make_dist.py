@@ -2,7 +2,7 @@
 """Lays out the drop-in distribution and packs it into a reproducible zip.
 
 usage: make_dist.py --dll ZandorSetup.dll --viewer Viewdesk.exe --out DIST_DIR --zip-dir DIR
-                    [--root REPO]
+                    [--profile-nsh ZandorProfile.nsh] [--root REPO]
 
 DIST_DIR is emptied first (only an empty folder or an earlier distribution is emptied). The zip,
 ZandorSetup-<version>.zip with the version of CMakeLists.txt's project(), holds the files of
@@ -87,12 +87,15 @@ def readme_text(root, version):
     return template.replace("@VERSION@", version)
 
 
-def lay_out(root, dll, viewer, out, version):
+def lay_out(root, dll, viewer, out, version, profile_nsh=None):
     empty_out(out)
     (out / "x86-unicode").mkdir()
     shutil.copyfile(dll, out / "x86-unicode" / "ZandorSetup.dll")
     (out / "include").mkdir()
     shutil.copyfile(root / "include" / "ZandorSetup.nsh", out / "include" / "ZandorSetup.nsh")
+    if profile_nsh:
+        # The product's names as the plug-in was built with them, for the author's own script.
+        shutil.copyfile(profile_nsh, out / "include" / "ZandorProfile.nsh")
     copy_examples(root, out / "examples", viewer)
     (out / "docs").mkdir()
     shutil.copyfile(root / "docs" / "Exports.md", out / "docs" / "Exports.md")
@@ -125,12 +128,13 @@ def main():
     parser.add_argument("--viewer", type=pathlib.Path, required=True)
     parser.add_argument("--out", type=pathlib.Path, required=True)
     parser.add_argument("--zip-dir", type=pathlib.Path, required=True)
+    parser.add_argument("--profile-nsh", type=pathlib.Path)
     args = parser.parse_args()
     root, out = args.root.resolve(), args.out.resolve()
     if out == root or root.is_relative_to(out):
         raise SystemExit("%s holds the sources: not a distribution folder" % out)
     version = project_version(root)
-    lay_out(root, args.dll, args.viewer, out, version)
+    lay_out(root, args.dll, args.viewer, out, version, args.profile_nsh)
     args.zip_dir.mkdir(parents=True, exist_ok=True)
     zip_path = args.zip_dir.resolve() / ("ZandorSetup-%s.zip" % version)
     digest = pack(out, zip_path)
