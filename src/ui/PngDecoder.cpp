@@ -4,18 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include <zlib.h>
-
-// stb_image's error text is a global; without it decoding shares no state between threads.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_NO_FAILURE_STRINGS
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 4096
-#include <stb_image.h>
+#include "ui/Crc32.h"
+#include "ui/StbImage.h"
 
 namespace zandor::ui {
 namespace {
@@ -24,11 +14,6 @@ bool Fail(std::string* error, const char* message) {
     if (error) *error = message;
     return false;
 }
-
-struct StbiPixels {
-    stbi_uc* p;
-    ~StbiPixels() { stbi_image_free(p); }
-};
 
 uint32_t Load32Be(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
@@ -88,14 +73,14 @@ std::vector<uint8_t> WithFullPalette(const uint8_t* data, size_t size, const Chu
     std::vector<uint8_t> out(data, data + dataEnd);
     out.resize(dataEnd + (fullLength - walk.plteLength), 0);
     Store32Be(out.data() + walk.plteAt, fullLength);
-    const uLong crc = crc32(0L, out.data() + walk.plteAt + 4, 4 + fullLength);
+    const uint32_t crc = Crc32(out.data() + walk.plteAt + 4, 4 + fullLength);
     out.resize(out.size() + 4);
-    Store32Be(out.data() + out.size() - 4, static_cast<uint32_t>(crc));
+    Store32Be(out.data() + out.size() - 4, crc);
     out.insert(out.end(), data + dataEnd + 4, data + size);  // the chunks after PLTE
     return out;
 }
 
-uint32_t Premultiply(const stbi_uc* rgba) {
+uint32_t Premultiply(const uint8_t* rgba) {
     const uint32_t a = rgba[3];
     auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
     return a << 24 | mul(rgba[0]) << 16 | mul(rgba[1]) << 8 | mul(rgba[2]);
@@ -112,7 +97,7 @@ std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* e
     int w = 0, h = 0, channels = 0;
     // The header alone first, so that a huge claimed size is refused before any allocation.
     const ChunkWalk walk = size >= 8 ? WalkChunks(data, size) : ChunkWalk{};
-    if (!walk.fits || !stbi_info_from_memory(data, length, &w, &h, &channels)) {
+    if (!walk.fits || !stb::PngInfo(data, length, &w, &h, &channels)) {
         Fail(error, "not a PNG image");
         return std::nullopt;
     }
@@ -135,9 +120,9 @@ std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* e
     }
     const uint8_t* input = padded.empty() ? data : padded.data();
     const int inputLength = padded.empty() ? length : static_cast<int>(padded.size());
-    int dw = 0, dh = 0, dc = 0;
-    StbiPixels rgba{stbi_load_from_memory(input, inputLength, &dw, &dh, &dc, 4)};
-    if (!rgba.p || dw != w || dh != h) {
+    int dw = 0, dh = 0;
+    const stb::Pixels rgba = stb::LoadPngRgba(input, inputLength, &dw, &dh);
+    if (!rgba || dw != w || dh != h) {
         Fail(error, "damaged PNG image");
         return std::nullopt;
     }
@@ -148,7 +133,7 @@ std::optional<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string* e
     // stops before it.
     out.hasAlpha = channels == 2 || channels == 4 || walk.hasTrns;
     out.pixels.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = Premultiply(rgba.p + i * 4);
+    for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = Premultiply(rgba.get() + i * 4);
     return out;
 }
 

@@ -1,8 +1,9 @@
 #include "ui/ZipArchive.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+
+#include "ui/Crc32.h"
+#include "ui/StbImage.h"
 
 namespace zandor::ui {
 namespace {
@@ -33,28 +34,6 @@ bool BareName(std::string_view name) {
     if (name.empty()) return false;
     if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) return false;
     return name.find("..") == std::string_view::npos;
-}
-
-std::optional<std::vector<uint8_t>> Inflate(const uint8_t* in, uint32_t inSize, uint32_t outSize) {
-    std::vector<uint8_t> out(outSize);
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = inSize;
-    // One byte more than claimed, so an entry longer than its header says is caught.
-    uint8_t spare = 0;
-    z.next_out = out.empty() ? &spare : out.data();
-    z.avail_out = out.empty() ? 1 : outSize;
-    int rc = inflate(&z, Z_FINISH);
-    if ((rc == Z_OK || rc == Z_BUF_ERROR) && z.avail_out == 0 && !out.empty()) {
-        z.next_out = &spare;
-        z.avail_out = 1;
-        rc = inflate(&z, Z_FINISH);
-    }
-    const bool ok = rc == Z_STREAM_END && z.total_out == outSize;
-    inflateEnd(&z);
-    if (!ok) return std::nullopt;
-    return out;
 }
 
 }  // namespace
@@ -207,15 +186,13 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(std::string_view name,
     if (entry->method == 0) {
         bytes.emplace(in, in + entry->size);
     } else {
-        bytes = Inflate(in, entry->compressedSize, entry->size);
-        if (!bytes) {
+        bytes.emplace(entry->size);
+        if (!stb::InflateRaw(in, entry->compressedSize, bytes->data(), bytes->size())) {
             Fail(error, quoted + "deflate data is damaged or does not match its size");
             return std::nullopt;
         }
     }
-    const uint32_t crc = static_cast<uint32_t>(
-        crc32(crc32(0L, Z_NULL, 0), bytes->data(), static_cast<uInt>(bytes->size())));
-    if (crc != entry->crc) {
+    if (Crc32(bytes->data(), bytes->size()) != entry->crc) {
         Fail(error, quoted + "CRC mismatch");
         return std::nullopt;
     }

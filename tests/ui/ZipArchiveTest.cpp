@@ -93,6 +93,35 @@ TEST(ZipArchive, DamagedDataIsRefusedWhenTheEntryIsRead) {
     }
 }
 
+// The deflate data ends with its final block: a compressed size that cuts it off loses that
+// end, one that runs on into the next header only adds bytes the stream never reads.
+TEST(ZipArchive, CompressedSizeThatCutsTheStreamIsRefused) {
+    const std::string text = "<Window size=\"10,20\"/><Window size=\"10,20\"/>";
+    const struct {
+        const char* fault;
+        int packedDelta;
+        bool reads;
+    } kCases[] = {
+        {"as written", 0, true},
+        {"one byte short", -1, false},
+        {"three bytes short", -3, false},
+        {"four bytes into the next header", 4, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fault);
+        FixtureEntry entry{"a", text};
+        entry.packedDelta = c.packedDelta;
+        const auto bytes = BuildZip({entry, {"b", "second"}});
+        std::string error;
+        auto zip = ZipArchive::Open(bytes.data(), bytes.size(), &error);
+        ASSERT_TRUE(zip) << error;
+        const auto read = zip->Read("a", &error);
+        EXPECT_EQ(read.has_value(), c.reads) << error;
+        if (read) EXPECT_EQ(AsText(*read), text);
+        EXPECT_TRUE(zip->Read("b"));
+    }
+}
+
 TEST(ZipArchive, HostileEntriesMakeTheArchiveUnreadable) {
     const struct {
         const char* fault;

@@ -18,6 +18,7 @@ struct FixtureEntry {
     std::optional<uint16_t> method;       // overrides the real one in both headers
     std::optional<uint32_t> claimedSize;  // uncompressed size written in the central directory
     std::optional<uint32_t> crc;
+    int packedDelta = 0;  // added to the compressed size in both headers
 };
 
 inline void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -29,9 +30,10 @@ inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-inline std::string RawDeflate(const std::string& data) {
+inline std::string RawDeflate(const std::string& data, int level = 9,
+                              int strategy = Z_DEFAULT_STRATEGY) {
     z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, strategy);
     std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 16, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
@@ -64,7 +66,7 @@ inline std::vector<uint8_t> BuildZip(const std::vector<FixtureEntry>& entries,
         Put16(out, method);
         Put32(out, 0);  // time and date
         Put32(out, crc);
-        Put32(out, static_cast<uint32_t>(body.size()));
+        Put32(out, static_cast<uint32_t>(body.size() + e.packedDelta));
         Put32(out, size);
         Put16(out, static_cast<uint32_t>(e.name.size()));
         Put16(out, 0);
@@ -78,7 +80,7 @@ inline std::vector<uint8_t> BuildZip(const std::vector<FixtureEntry>& entries,
         Put16(central, method);
         Put32(central, 0);
         Put32(central, crc);
-        Put32(central, static_cast<uint32_t>(body.size()));
+        Put32(central, static_cast<uint32_t>(body.size() + e.packedDelta));
         Put32(central, size);
         Put16(central, static_cast<uint32_t>(e.name.size()));
         Put16(central, 0);
