@@ -12,6 +12,7 @@
 #include "frame/Wide.h"
 #include "install/FolderRules.h"
 #include "install/InstallBuildSettings.h"
+#include "offers/OfferList.h"
 #include "offers/RecSoftInfo.h"
 #include "shell/DesktopUserLaunch.h"
 #include "shell/Folders.h"
@@ -76,7 +77,7 @@ void CInputSetting::OnBuilt() {
     SetWindowPos(GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ShowDefaultInstallFolder();
     // Loaded offers are shown and labelled, never chosen for the user.
-    KeepOffers(recConfig().Snapshot());
+    KeepOffers(CurrentOffers());
     for (int i = 0; i < REC_SOFT_NUMS; ++i) {
         RecSoftInfo info;
         if (!Offers().GetSoftInfo(i, info)) continue;

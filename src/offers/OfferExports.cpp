@@ -1,8 +1,6 @@
 // The offer exports: load the offer file, and walk the offers from the install worker.
 #include <windows.h>
 
-#include <memory>
-
 #include "frame/DebugOut.h"
 #include "frame/PluginApi.h"
 #include "frame/PluginState.h"
@@ -12,13 +10,12 @@
 #include "offers/OfferCursor.h"
 #include "offers/OfferFetch.h"
 #include "offers/OfferFile.h"
+#include "offers/OfferList.h"
 #include "offers/RecSoftInfo.h"
 
 using namespace zandor;
 
 namespace {
-
-std::shared_ptr<const std::u16string> g_offerUrl;
 
 // The record at the open wizard's cursor in the list that wizard labelled; none without a
 // wizard or a record there.
@@ -46,14 +43,14 @@ void PushSelection(bool advance, const char16_t* name) {
 
 ZANDOR_EXPORT(SetRecSoftUrl) {
     RunExport([] {
-        auto location = std::make_shared<const std::u16string>(PopText<260>());
-        std::atomic_store(&g_offerUrl, std::shared_ptr<const std::u16string>(location));
-        const auto bytes = FetchOfferFile(*location);
+        const std::u16string location = PopText<260>();
+        ReplaceOfferUrl(location);
+        const auto bytes = FetchOfferFile(location);
         std::vector<RecSoftInfo> records = bytes ? ParseOfferFile(*bytes) : std::vector<RecSoftInfo>();
         DebugLine(u"offers loaded: " + ToDecimal(static_cast<int32_t>(records.size())));
         // An open wizard keeps the list it showed the user; this one is for the next wizard.
         if (OpenOfferCursor().load()) DebugLine(u"offers kept for the next wizard");
-        recConfig().Replace(std::move(records));
+        ReplaceOffers(std::move(records));
     });
 }
 

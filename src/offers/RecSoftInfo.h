@@ -18,23 +18,18 @@ struct RecSoftInfo {
     std::u16string displayName;
 };
 
-// Read by the install window's thread and the worker while the host's thread may replace it:
-// a reader keeps the list it took, whole.
+// A list that never changes once made: copies share it, and Replace gives this object alone a
+// new one. Threads may read one object together, never while one replaces its list: the
+// process's list (offers/OfferList.h) hands out copies under a lock.
 class RecSoftConfig {
 public:
     // Copies record `index` into `info`; false, `info` untouched, when there is none.
     bool GetSoftInfo(int index, RecSoftInfo& info) const;
     void Replace(std::vector<RecSoftInfo> records);
     size_t Count() const;
-    // The list as it is now, unchanged by later Replace calls: what an open wizard labelled.
-    RecSoftConfig Snapshot() const;
 
 private:
-    std::shared_ptr<const std::vector<RecSoftInfo>> Records() const;
     std::shared_ptr<const std::vector<RecSoftInfo>> m_records;
 };
-
-// The process's list, empty until an offer file is loaded; lives until the process ends.
-RecSoftConfig& recConfig();
 
 }  // namespace zandor

@@ -158,7 +158,10 @@ LaunchRoute LaunchForUser(const LaunchRequest& request, const LaunchSystem& syst
 }
 
 LaunchSystem RealLaunchSystem() {
-    return {&IsProcessElevated, &StartThroughDesktopShell};
+    // Lambdas, not function pointers: a std::function made from a pointer links the pointer and
+    // function type_info classes for its target_type(), about 2 KB of the DLL.
+    return {[] { return IsProcessElevated(); },
+            [](const LaunchRequest& request) { return StartThroughDesktopShell(request); }};
 }
 
 }  // namespace zandor

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cwchar>
 #include <map>
-#include <mutex>
 
+#include "frame/Lock.h"
 #include "frame/PluginState.h"
 #include "frame/Unload.h"
 #include "ui/MessageLoop.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The tasks this process sent and that have not run yet, each with the token of its send.
 struct PendingTasks {
-    std::mutex lock;
+    SrwLock lock;
     std::map<IWindowTask*, WPARAM> tokens;
     WPARAM next = 1;
 };
@@ -38,7 +38,7 @@ namespace detail {
 
 PendingTask::PendingTask(IWindowTask& task) : m_task(task) {
     PendingTasks& pending = Pending();
-    const std::lock_guard<std::mutex> hold(pending.lock);
+    const LockScope hold(pending.lock);
     // Never 0: a parameter of 0 is what a caller sending garbage would try first.
     m_token = pending.next++ * 2654435761u | 1;
     pending.tokens[&m_task] = m_token;
@@ -46,7 +46,7 @@ PendingTask::PendingTask(IWindowTask& task) : m_task(task) {
 
 PendingTask::~PendingTask() {
     PendingTasks& pending = Pending();
-    const std::lock_guard<std::mutex> hold(pending.lock);
+    const LockScope hold(pending.lock);
     pending.tokens.erase(&m_task);
 }
 
@@ -60,7 +60,7 @@ bool RunPendingTask(WPARAM token, LPARAM task) {
     IWindowTask* found = nullptr;
     {
         PendingTasks& pending = Pending();
-        const std::lock_guard<std::mutex> hold(pending.lock);
+        const LockScope hold(pending.lock);
         // Only looked up: the parameter is used as a task once it is known to be one.
         const auto it = pending.tokens.find(reinterpret_cast<IWindowTask*>(task));
         if (it != pending.tokens.end() && it->second == token) {
