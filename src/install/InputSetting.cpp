@@ -74,7 +74,9 @@ bool CInputSetting::RunWizard() {
 
 void CInputSetting::OnBuilt() {
     m_iInstallState.store(kChoosing);
-    SetWindowPos(GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Not activated while hidden: showing it activates it, and activating a hidden window
+    // costs Wine an input-method and focus round of its own.
+    SetWindowPos(GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowDefaultInstallFolder();
     // Loaded offers are shown and labelled, never chosen for the user.
     KeepOffers(CurrentOffers());

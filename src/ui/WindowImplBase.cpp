@@ -116,8 +116,7 @@ bool WindowImplBase::BuildSkin(std::string& why) {
         return false;
     }
     const Size size = read.layout->window.size;
-    SetWindowPos(GetHWND(), nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow(size.cx, size.cy);
     m_host.Attach(GetHWND(), std::move(skin), read.layout->window,
                   std::make_unique<CFontTable>(read.layout->fonts), std::move(root), dpi);
     m_host.AddNotifier(&m_access);  // first: a reader hears of a click before it acts

@@ -136,9 +136,18 @@ HWND CWindowWnd::Create(HWND owner, const wchar_t* title, DWORD style, DWORD exS
 }
 
 void CWindowWnd::CenterWindow() {
-    if (!m_hWnd) return;
     RECT window{};
-    GetWindowRect(m_hWnd, &window);
+    if (!m_hWnd || !GetWindowRect(m_hWnd, &window)) return;
+    PlaceCentred(window, window.right - window.left, window.bottom - window.top);
+}
+
+void CWindowWnd::CenterWindow(int width, int height) {
+    RECT window{};
+    if (!m_hWnd || !GetWindowRect(m_hWnd, &window)) return;
+    PlaceCentred(window, width, height);
+}
+
+void CWindowWnd::PlaceCentred(const RECT& now, int w, int h) {
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
     const bool overOwner = owner && IsWindowVisible(owner) && !IsIconic(owner);
     MONITORINFO monitor{sizeof monitor};
@@ -147,12 +156,15 @@ void CWindowWnd::CenterWindow() {
     const RECT work = monitor.rcWork;
     RECT around = work;
     if (overOwner) GetWindowRect(owner, &around);
-    const int w = window.right - window.left, h = window.bottom - window.top;
     int x = around.left + (around.right - around.left - w) / 2;
     int y = around.top + (around.bottom - around.top - h) / 2;
     x = std::max<int>(work.left, std::min<int>(x, work.right - w));
     y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
-    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Each move costs Wine a round with the X server, even one to the same place.
+    const bool sameSize = w == now.right - now.left && h == now.bottom - now.top;
+    if (sameSize && x == now.left && y == now.top) return;
+    SetWindowPos(m_hWnd, nullptr, x, y, w, h,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (sameSize ? SWP_NOSIZE : 0));
 }
 
 void CWindowWnd::SetIcon(UINT resourceId) {

@@ -21,6 +21,8 @@ public:
     HWND Create(HWND owner, const wchar_t* title, DWORD style, DWORD exStyle = 0);
     // Over the owner when it is visible, else over the monitor's work area, kept inside it.
     void CenterWindow();
+    // Sized and centred at that size in one move.
+    void CenterWindow(int width, int height);
     // Big and small icon from an icon group of the plug-in module.
     void SetIcon(UINT resourceId);
     void ShowWindow(bool show = true, bool activate = true);
@@ -45,6 +47,7 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool RegisterWindowClass(HINSTANCE instance) const;
+    void PlaceCentred(const RECT& now, int width, int height);
 
     HWND m_hWnd = nullptr;
     HWND m_modalOwner = nullptr;

@@ -64,7 +64,9 @@ void CInputSettingUnist::OnBuilt() {
         comment->SetText(u"");
     }
     ShowPage(kPageAsk);
-    SetWindowPos(GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Not activated while hidden: showing it activates it, and activating a hidden window
+    // costs Wine an input-method and focus round of its own.
+    SetWindowPos(GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CInputSettingUnist::ShowPage(Page page) {

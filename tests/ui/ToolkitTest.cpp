@@ -1,13 +1,16 @@
 // Toolkit behaviour on built windows: input, focus, repainting, filters, loops, threads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "PngFixture.h"
 #include "UiTestSupport.h"
 #include "ZipFixture.h"
 #include "ui/Button.h"
+#include "ui/Dpi.h"
 #include "ui/Edit.h"
+#include "ui/LayoutScale.h"
 #include "ui/MessageLoop.h"
 #include "ui/Option.h"
 #include "ui/Progress.h"
@@ -382,6 +385,41 @@ TEST(Window, KeepsTheLayoutSizeWhenAPageSizeIsRecordedAndMinimises) {
     b.window.Minimize();
     Pump(50);
     EXPECT_TRUE(IsIconic(b.hwnd));
+}
+
+POINT CentreOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST(Window, StandsAtTheLayoutSizeCentredInTheWorkAreaOrOverItsShownOwner) {
+    Built alone(u"InputSettingInst.xml");
+    ASSERT_TRUE(alone.hwnd) << alone.window.failure;
+    RECT r{};
+    GetWindowRect(alone.hwnd, &r);
+    const int dpi = WindowDpi(alone.hwnd);
+    EXPECT_EQ(r.right - r.left, ScaleToDpi(590, dpi));
+    EXPECT_EQ(r.bottom - r.top, ScaleToDpi(467, dpi));
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromWindow(alone.hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    const POINT centre = CentreOf(alone.hwnd);
+    EXPECT_LE(std::abs(centre.x - (work.left + work.right) / 2), 1);
+    EXPECT_LE(std::abs(centre.y - (work.top + work.bottom) / 2), 1);
+
+    // An owner off the middle of the work area, small enough that the window stays inside.
+    const POINT aim{(work.left + work.right) / 2 + 40, (work.top + work.bottom) / 2 + 30};
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, aim.x - 100,
+                                 aim.y - 80, 200, 160, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner);
+    TestWindow owned(u"ComboxInputSettingInst.xml");
+    ASSERT_TRUE(owned.Create(owner, L"owned", 0x86C80000)) << owned.failure;
+    const POINT over = CentreOf(owned.GetHWND());
+    EXPECT_LE(std::abs(over.x - aim.x), 1);
+    EXPECT_LE(std::abs(over.y - aim.y), 1);
+    DestroyWindow(owned.GetHWND());
+    DestroyWindow(owner);
 }
 
 TEST(Window, TakesItsIconsFromIconGroup104) {
