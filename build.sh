@@ -218,7 +218,11 @@ cmd_bench() {
         --target ui_bench ui_progress_bench stats_upload_bench zandor_idle
     mkdir -p "$out"
     "$ROOT/bench/install/run-compare-bench.sh" "$rounds"
-    "$ROOT/bench/install/run-start-trace.sh" ours nsisfloor nsispadded nsispadded500 | tee "$out/trace.txt"
+    # The variants (ZANDOR_BENCH_VARIANTS) are traced beside ours: before and after in one go.
+    local variants
+    variants=$(sed -nE 's/^variant (ours-[a-z0-9]+):.*/\1/p' "$BUILD/bench/compare/variants.txt" | tr '\n' ' ')
+    # shellcheck disable=SC2086
+    "$ROOT/bench/install/run-start-trace.sh" ours $variants nsisfloor nsispadded nsispadded500 | tee "$out/trace.txt"
     "$ROOT/bench/ui/run-toolkit-bench.sh" "$BUILD/win32" | tee "$out/toolkit.txt"
     "$ROOT/bench/stats/run-upload-bench.sh" "$BUILD/win32" | tee "$out/upload.txt"
     "$ROOT/bench/size/run-size-bench.sh" "$BUILD/dist" | tee "$out/size.txt"

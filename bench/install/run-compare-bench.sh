@@ -9,7 +9,7 @@ source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/common.sh"
 rounds=${1:-10}
 here="$ROOT/bench/install"
 out="$BUILD/bench/compare"
-rm -rf "$out" && mkdir -p "$out"
+rm -rf "$out" && mkdir -p "$out" && : >"$out/variants.txt"
 [[ -f "$ROOT/dist/x86-unicode/ZandorSetup.dll" && -f "$BUILD/dist/bin/zandor_idle.exe" ]] || {
     echo "run ./build.sh dist first" >&2
     exit 1
@@ -30,7 +30,7 @@ for v in ${ZANDOR_BENCH_VARIANTS:-}; do
     variants+=("ours-${BASH_REMATCH[1]}")
     makensis -V2 -DPLUGIN_DIR="${BASH_REMATCH[2]}" -DPAYLOAD="$out" -DOUTFILE="$out/ours-${BASH_REMATCH[1]}.exe" \
         "$here/Ours.nsi" >"$out/makensis-ours-${BASH_REMATCH[1]}.log" 2>&1 || { cat "$out/makensis-ours-${BASH_REMATCH[1]}.log"; exit 1; }
-    echo "variant ours-${BASH_REMATCH[1]}: $(stat -c %s "${BASH_REMATCH[2]}/ZandorSetup.dll") bytes"
+    echo "variant ours-${BASH_REMATCH[1]}: $(stat -c %s "${BASH_REMATCH[2]}/ZandorSetup.dll") bytes" | tee -a "$out/variants.txt"
 done
 makensis -V2 -DPAYLOAD="$out" -DOUTFILE="$out/mui2.exe" "$here/Mui2.nsi" \
     >"$out/makensis-mui2.log" 2>&1 || { cat "$out/makensis-mui2.log"; exit 1; }
