@@ -1,5 +1,5 @@
-// A second copy of stb_image, static to this file, configured as src/ui/PngDecoder.cpp
-// configures its own: the same limits, so that both copies refuse the same files.
+// A second copy of stb_image, static to this file, compiled with the decoder's settings
+// (ui/StbSettings.h), so that both copies refuse the same files.
 //
 // Paletted images follow the decoder's rules without its method: the index plane comes from
 // decoding the file relabelled as grey (same depth, the palette's tRNS hidden), and the colours
@@ -9,13 +9,7 @@
 #include <cstring>
 
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_NO_FAILURE_STRINGS
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 4096
+#include "ui/StbSettings.h"
 #include <stb_image.h>
 
 namespace zandor::fuzz {

@@ -4,15 +4,8 @@
 #include <cstring>
 #include <vector>
 
-// stb_image's error text is a global; without it decoding shares no state between threads.
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_NO_FAILURE_STRINGS
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 4096
+#include "ui/StbSettings.h"
 #include <stb_image.h>
 
 namespace zandor::ui::stb {
